@@ -1,0 +1,57 @@
+// Virtual frames, recorded sound and recorded platform calls.
+#include "backends/headless/HeadlessBackend.hpp"
+
+namespace vimble {
+
+Playback RecordedSound::playEffect(const std::string& asset) {
+    log_.push_back({{"type", "sound"}, {"at", at()}, {"asset", asset}});
+    return {next_++};
+}
+
+Playback RecordedSound::playMusic(const std::string& asset, std::function<void()> onEnd) {
+    if (music_) log_.push_back({{"type", "music_stop"}, {"at", at()}});
+    music_ = {next_++};
+    musicEnd_ = std::move(onEnd);
+    log_.push_back({{"type", "music_play"}, {"at", at()}, {"asset", asset}});
+    return music_;
+}
+
+void RecordedSound::stop(Playback p) {
+    if (!p || p.id != music_.id) return;  // effects are too short to matter; idle handles do nothing
+    log_.push_back({{"type", "music_stop"}, {"at", at()}});
+    music_ = {};
+    musicEnd_ = nullptr;
+}
+
+void RecordedSound::finishMusic() {
+    if (!music_) return;
+    music_ = {};
+    log_.push_back({{"type", "music_end"}, {"at", at()}});
+    if (auto end = std::exchange(musicEnd_, nullptr)) end();
+}
+
+void HeadlessPlatform::openUrl(const std::string& url) {
+    log_.push_back({{"type", "link"}, {"at", clock_ ? clock_->elapsed().count() : 0}, {"url", url}});
+}
+
+void HeadlessPlatform::record(nlohmann::json event) {
+    event["at"] = clock_ ? clock_->elapsed().count() : 0;
+    log_.push_back(std::move(event));
+}
+
+HeadlessBackend::HeadlessBackend(RuntimeConfig config) : runtime_(std::move(config), platform_) {
+    platform_.setClock(runtime_.clock());
+}
+
+void HeadlessBackend::step() {
+    ++frame_;
+    runtime_.frame(frameTime(frame_));
+}
+
+Ms HeadlessBackend::advance(Ms ms) {
+    Ms until = runtime_.now() + ms;
+    while (runtime_.now() < until) step();
+    return runtime_.now();
+}
+
+}  // namespace vimble

@@ -1,0 +1,82 @@
+// The headless backend: a virtual clock advanced in frames of 1000/60 ms, scripted pointer events
+// and recorded sound, running the same frame order as the window.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/core/Runtime.hpp"
+
+namespace vimble {
+
+// Records every sound call with its time instead of playing it.
+class RecordedSound : public SoundOutput {
+public:
+    explicit RecordedSound(std::vector<nlohmann::json>& log) : log_(log) {}
+    void setClock(const Clock& clock) { clock_ = &clock; }
+    Playback playEffect(const std::string& asset) override;
+    Playback playMusic(const std::string& asset, std::function<void()> onEnd) override;
+    void stop(Playback p) override;
+    // Ends the music as if it had played to its end (tests of the loop).
+    void finishMusic();
+
+private:
+    std::int64_t at() const { return clock_ ? clock_->elapsed().count() : 0; }
+
+    const Clock* clock_ = nullptr;
+    std::vector<nlohmann::json>& log_;
+    std::uint64_t next_ = 1;
+    Playback music_;
+    std::function<void()> musicEnd_;
+    std::vector<std::function<void()>> endedMusic_;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform() : sound_(log_) {}
+    // Events are stamped with this clock's time since launch.
+    void setClock(const Clock& clock) {
+        clock_ = &clock;
+        sound_.setClock(clock);
+    }
+    SoundOutput& sound() override { return sound_; }
+    RecordedSound& recordedSound() { return sound_; }
+    void openUrl(const std::string& url) override;
+    void record(nlohmann::json event) override;
+    // What happened since the last call, oldest first.
+    std::vector<nlohmann::json> takeEvents() { return std::exchange(log_, {}); }
+
+private:
+    const Clock* clock_ = nullptr;
+    std::vector<nlohmann::json> log_;
+    RecordedSound sound_;
+};
+
+class HeadlessBackend {
+public:
+    static constexpr int kFramesPerSecond = 60;
+
+    explicit HeadlessBackend(RuntimeConfig config);
+    Runtime& runtime() { return runtime_; }
+    HeadlessPlatform& platform() { return platform_; }
+
+    // Runs whole frames until at least ms have passed; returns the clock afterwards.
+    Ms advance(Ms ms);
+    // Runs exactly one frame.
+    void step();
+    Ms now() const { return runtime_.now(); }
+    std::int64_t frames() const { return frame_; }
+
+private:
+    // Frame n starts at floor(n * 1000 / 60) ms, so 60 frames are exactly one second.
+    static Ms frameTime(std::int64_t n) { return Ms{n * 1000 / kFramesPerSecond}; }
+
+    HeadlessPlatform platform_;
+    Runtime runtime_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace vimble

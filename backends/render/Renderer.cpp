@@ -1,0 +1,1 @@
+// The renderer: the display tree drawn with Cairo (filled in by the drawing work).

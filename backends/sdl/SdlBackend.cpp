@@ -1,0 +1,1 @@
+// The desktop window backend (filled in by the window work).

@@ -1,0 +1,72 @@
+// The frame order and the routing of backend events into the game.
+#include "runtime/core/Runtime.hpp"
+
+#include <algorithm>
+
+namespace vimble {
+
+Runtime::Runtime(RuntimeConfig config, Platform& platform)
+    : config_(std::move(config)),
+      platform_(platform),
+      clock_(config_.startDateMs),
+      random_(config_.seed),
+      stage_(config_.stageWidth, config_.stageHeight),
+      input_(stage_) {}
+
+bool Runtime::addAppListener(AppNotice notice, std::string key, std::function<void()> fn) {
+    for (const AppListener& l : appListeners_)
+        if (l.notice == notice && l.key == key) return false;
+    appListeners_.push_back({notice, std::move(key), std::move(fn)});
+    return true;
+}
+
+void Runtime::removeAppListener(AppNotice notice, const std::string& key) {
+    std::erase_if(appListeners_, [&](const AppListener& l) { return l.notice == notice && l.key == key; });
+}
+
+void Runtime::notifyApp(AppNotice notice) {
+    auto snapshot = appListeners_;  // a listener may remove itself
+    for (const AppListener& l : snapshot)
+        if (l.notice == notice) l.fn();
+    settle();
+}
+
+void Runtime::settle() {
+    while (stage_.hasPendingWork()) {
+        stage_.runFirstShown();
+        stage_.sweep();
+    }
+}
+
+void Runtime::pointerNow(PointerAction action, Point p) {
+    motion_.setNow(clock_.elapsed());
+    input_.dispatch(action, p);
+    settle();
+}
+
+void Runtime::frame(Ms now) {
+    clock_.advanceTo(now);
+    motion_.setNow(clock_.elapsed());
+    platform_.sound().pump();
+
+    while (!pending_.empty()) {
+        PendingPointer e = pending_.front();
+        pending_.pop_front();
+        input_.dispatch(e.action, e.p);
+        settle();
+    }
+
+    Event enterFrame;
+    enterFrame.type = EventType::EnterFrame;
+    enterFrame.target = enterFrame.currentTarget = &stage_;
+    stage_.dispatchEvent(enterFrame);
+    settle();
+
+    motion_.tickTimers(clock_.elapsed());
+    settle();
+
+    motion_.tickTweensAndCalls(clock_.elapsed());
+    settle();
+}
+
+}  // namespace vimble

@@ -1,0 +1,88 @@
+// The runtime the game runs on: stage, motion, input, clock, randomness, device facts and platform
+// services, and the one place where the order of a frame is written down.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+
+#include "runtime/core/Platform.hpp"
+#include "runtime/core/Settings.hpp"
+#include "runtime/device/Device.hpp"
+#include "runtime/display/Stage.hpp"
+#include "runtime/input/PointerInput.hpp"
+#include "runtime/motion/Motion.hpp"
+
+namespace vimble {
+
+struct RuntimeConfig {
+    int stageWidth = 640;
+    int stageHeight = 1136;
+    std::uint64_t seed = 1;
+    std::int64_t startDateMs = 0;
+    DeviceInfo device;
+    std::filesystem::path dataDir;  // the private storage folder
+    Settings settings;
+};
+
+enum class AppNotice { Activate, Deactivate };
+
+class Runtime {
+public:
+    Runtime(RuntimeConfig config, Platform& platform);
+
+    Stage& stage() { return stage_; }
+    Motion& motion() { return motion_; }
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    PointerInput& input() { return input_; }
+    Platform& platform() { return platform_; }
+    const DeviceInfo& device() const { return config_.device; }
+    const Settings& settings() const { return config_.settings; }
+    const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    Ms now() const { return clock_.elapsed(); }
+
+    // Application notifications (activation, deactivation), keyed like element listeners.
+    bool addAppListener(AppNotice notice, std::string key, std::function<void()> fn);
+    void removeAppListener(AppNotice notice, const std::string& key);
+    void notifyApp(AppNotice notice);
+
+    // Pointer events from the backend: queued ones are handled in the next frame's input phase,
+    // pointerNow handles one at once (the driver's commands).
+    void queuePointer(PointerAction action, Point p) { pending_.push_back({action, p}); }
+    void pointerNow(PointerAction action, Point p);
+
+    // One frame at clock time `now`, in this order:
+    //   1. queued input events
+    //   2. per-frame listeners (EnterFrame on the stage)
+    //   3. repeating timers
+    //   4. tweens, then delayed calls
+    //   5. the deferred "when first shown" set-ups, then the sweep of detached elements
+    // Each phase is followed by the set-ups it caused, so a set-up always runs after the handler
+    // that built its element has returned. The backend draws after this returns.
+    void frame(Ms now);
+
+private:
+    struct PendingPointer {
+        PointerAction action;
+        Point p;
+    };
+    void settle();
+
+    RuntimeConfig config_;
+    Platform& platform_;
+    Clock clock_;
+    Random random_;
+    Stage stage_;
+    Motion motion_;
+    PointerInput input_;
+    std::deque<PendingPointer> pending_;
+    struct AppListener {
+        AppNotice notice;
+        std::string key;
+        std::function<void()> fn;
+    };
+    std::vector<AppListener> appListeners_;
+};
+
+}  // namespace vimble

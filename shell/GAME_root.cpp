@@ -1,0 +1,11 @@
+// Construction of the root.
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+GAME_root::GAME_root(Runtime& runtime) : runtime_(runtime) {
+    name = "GAME_root";
+    className = "GAME_root";
+}
+
+}  // namespace vimble
