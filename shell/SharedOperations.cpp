@@ -1,0 +1,39 @@
+// Operations many screens share: platform tests, random draws, the thousands formatter, time spans.
+#include <cmath>
+
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+namespace {
+bool platformStartsWith(const Runtime& rt, const char* prefix) { return rt.device().platform.rfind(prefix, 0) == 0; }
+}  // namespace
+
+bool GAME_root::isAND() const { return platformStartsWith(runtime_, "AND"); }
+bool GAME_root::isIOS() const { return platformStartsWith(runtime_, "IOS"); }
+bool GAME_root::isWin() const { return platformStartsWith(runtime_, "WIN"); }
+
+double GAME_root::randomRange_inclusive(double min, double max) {
+    double u = runtime_.random().next();
+    return std::floor(u * (max - min + 1)) + min;
+}
+
+double GAME_root::randomRange(double min, double max) { return randomRange_inclusive(min, max); }
+
+std::string GAME_root::Number_formatter(double value, int /*decimals*/, int divisor) {
+    double v = value / (divisor == 0 ? 1 : divisor);
+    std::string head = std::to_string(static_cast<long long>(std::trunc(v)));
+    std::string tail;
+    while (head.size() > 3) {
+        tail = "," + head.substr(head.size() - 3) + tail;
+        head.erase(head.size() - 3);
+    }
+    return head + tail;
+}
+
+std::int32_t GAME_root::TIMESPAN_CALCULATOR(Date from, Date to) {
+    // Halves round toward positive infinity: floor(x + 0.5).
+    return toInteger(std::floor(double(to - from) / 1000.0 + 0.5));
+}
+
+}  // namespace vimble
