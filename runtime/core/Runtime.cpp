@@ -2,6 +2,7 @@
 #include "runtime/core/Runtime.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vimble {
 
@@ -12,6 +13,11 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       random_(config_.seed),
       stage_(config_.stageWidth, config_.stageHeight),
       input_(stage_) {}
+
+const ArtLibrary& Runtime::art() const {
+    if (!config_.art) throw std::logic_error("the runtime was started without an art library");
+    return *config_.art;
+}
 
 bool Runtime::addAppListener(AppNotice notice, std::string key, std::function<void()> fn) {
     for (const AppListener& l : appListeners_)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "runtime/core/Platform.hpp"
 #include "runtime/core/Settings.hpp"
@@ -15,6 +16,8 @@
 
 namespace vimble {
 
+class ArtLibrary;
+
 struct RuntimeConfig {
     int stageWidth = 640;
     int stageHeight = 1136;
@@ -23,6 +26,8 @@ struct RuntimeConfig {
     DeviceInfo device;
     std::filesystem::path dataDir;  // the private storage folder
     Settings settings;
+    // The element art ("editor library"), loaded and checked by the entry point.
+    std::shared_ptr<const ArtLibrary> art;
 };
 
 enum class AppNotice { Activate, Deactivate };
@@ -40,6 +45,8 @@ public:
     const DeviceInfo& device() const { return config_.device; }
     const Settings& settings() const { return config_.settings; }
     const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    // Throws when no art library was given: the game cannot build elements without one.
+    const ArtLibrary& art() const;
     Ms now() const { return clock_.elapsed(); }
 
     // Application notifications (activation, deactivation), keyed like element listeners.
