@@ -1,0 +1,52 @@
+// Facts about the desktop, asked of SDL once at start.
+#include "backends/sdl/DeviceFacts.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace vimble {
+
+std::string desktopPlatformIdentifier() {
+    std::string os = SDL_GetPlatform();
+    std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return c == ' ' ? '-' : std::tolower(c); });
+    return "WIN-desktop-" + os;
+}
+
+std::string preferredLocale() {
+    std::string result = "en_US";
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            result = locales[0].language;
+            if (locales[0].country) result += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return result;
+}
+
+std::filesystem::path privateStorageFolder() {
+    char* path = SDL_GetPrefPath("Norvane", "Vimble");
+    if (!path) throw std::runtime_error(std::string("the private storage folder cannot be made: ") + SDL_GetError());
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+}
+
+std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver) {
+    std::string text = "renderer ";
+    SDL_RendererInfo info;
+    text += SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        text += "; display " + std::to_string(mode.w) + "x" + std::to_string(mode.h) + "@" +
+                std::to_string(mode.refresh_rate) + "Hz";
+    SDL_version v;
+    SDL_GetVersion(&v);
+    text += "; SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+    text += "; audio " + audioDriver;
+    return text;
+}
+
+}  // namespace vimble

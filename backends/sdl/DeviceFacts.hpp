@@ -1,0 +1,21 @@
+// Runtime facts of the desktop: platform identifier, locale, storage folder, capability summary.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+namespace vimble {
+
+// "WIN-desktop-" and the operating system, e.g. "WIN-desktop-linux": the desktop build is the
+// game's "WIN" platform whatever system it runs on.
+std::string desktopPlatformIdentifier();
+// The first preferred locale as "fr_FR" (or "fr" without a region); "en_US" when none is known.
+std::string preferredLocale();
+// The game's private storage folder, created if needed. Throws std::runtime_error when it cannot be.
+std::filesystem::path privateStorageFolder();
+// Renderer, display size and SDL version, e.g. "renderer software; display 1280x1024@60Hz; SDL 2.26.5".
+std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver);
+
+}  // namespace vimble

@@ -1,0 +1,128 @@
+// SDL_mixer playback of the game's sound bank.
+#include "backends/sdl/MixerSound.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include <SDL.h>
+
+#include "backends/sdl/SoundAssets.hpp"
+
+namespace vimble {
+
+MixerSound::AudioDevice::AudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "vimble: no audio (%s); the game runs silent\n", SDL_GetError());
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "vimble: no audio device (%s); the game runs silent\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        open = true;
+        Mix_AllocateChannels(kChannels);
+        Mix_ReserveChannels(kMusicChannel + 1);
+    }
+}
+
+MixerSound::AudioDevice::~AudioDevice() {
+    if (!open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+MixerSound::MixerSound(const std::filesystem::path& soundDir) : channelPlayback_(kChannels, 0) {
+    for (std::string_view name : kSoundAssets) {
+        std::filesystem::path file = soundDir / (std::string(name) + ".wav");
+        if (!device_.open) {
+            checkSilently(file);
+            continue;
+        }
+        Chunk chunk(Mix_LoadWAV(file.string().c_str()));
+        if (!chunk) throw SoundError("sound file " + file.string() + " cannot be loaded: " + Mix_GetError());
+        bank_.emplace(name, std::move(chunk));
+    }
+}
+
+// Silent, the assets are still read, so that a missing file fails every start alike.
+void MixerSound::checkSilently(const std::filesystem::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length))
+        throw SoundError("sound file " + file.string() + " cannot be loaded: " + SDL_GetError());
+    SDL_FreeWAV(data);
+}
+
+MixerSound::~MixerSound() {
+    if (device_.open) Mix_HaltChannel(-1);  // before the chunks they play are freed
+}
+
+std::string MixerSound::driver() const {
+    const char* name = device_.open ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "none";
+}
+
+Mix_Chunk* MixerSound::find(const std::string& asset) {
+    auto it = bank_.find(asset);
+    if (it != bank_.end()) return it->second.get();
+    if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), asset) == reportedUnknown_.end()) {
+        std::fprintf(stderr, "vimble: no sound asset named \"%s\"\n", asset.c_str());
+        reportedUnknown_.push_back(asset);
+    }
+    return nullptr;
+}
+
+Playback MixerSound::playEffect(const std::string& asset) {
+    if (!device_.open) return {next_++};
+    Mix_Chunk* chunk = find(asset);
+    if (!chunk) return {};
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) {
+        // Every channel is busy: the oldest effect gives way to the new one.
+        int oldest = Mix_GroupOldest(-1);
+        if (oldest < 0) return {};
+        Mix_HaltChannel(oldest);
+        channel = Mix_PlayChannel(oldest, chunk, 0);
+        if (channel < 0) return {};
+    }
+    channelPlayback_[static_cast<size_t>(channel)] = next_;
+    return {next_++};
+}
+
+Playback MixerSound::playMusic(const std::string& asset, std::function<void()> onEnd) {
+    haltMusic();
+    if (!device_.open) return {next_++};
+    Mix_Chunk* chunk = find(asset);
+    if (!chunk || Mix_PlayChannel(kMusicChannel, chunk, 0) < 0) return {};
+    music_ = next_++;
+    musicEnd_ = std::move(onEnd);
+    channelPlayback_[kMusicChannel] = music_;
+    return {music_};
+}
+
+void MixerSound::haltMusic() {
+    if (!music_) return;
+    music_ = 0;
+    musicEnd_ = nullptr;
+    Mix_HaltChannel(kMusicChannel);
+}
+
+void MixerSound::stop(Playback p) {
+    if (!p || !device_.open) return;
+    if (p.id == music_) return haltMusic();
+    for (int channel = kMusicChannel + 1; channel < kChannels; ++channel)
+        if (channelPlayback_[static_cast<size_t>(channel)] == p.id && Mix_Playing(channel))
+            Mix_HaltChannel(channel);
+}
+
+// The end is found by asking the mixer on the game thread each frame, rather than through
+// SDL_mixer's finished hooks, which run on the audio thread and also fire when the game halts the
+// music itself. A halt clears music_ first, so only a natural end reaches the callback.
+void MixerSound::pump() {
+    if (!music_ || Mix_Playing(kMusicChannel)) return;
+    music_ = 0;
+    if (auto end = std::exchange(musicEnd_, nullptr)) end();
+}
+
+}  // namespace vimble
