@@ -1,0 +1,198 @@
+// The driver's commands: reading their fields, running them on the game, and shaping the answers.
+#include "app/Driver.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/ElementJson.hpp"
+#include "backends/headless/Screenshot.hpp"
+
+namespace vimble {
+
+using nlohmann::json;
+
+namespace {
+
+// A command that cannot run as asked; its message is the answer's "error".
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const json& field(const json& c, const char* key) {
+    auto it = c.find(key);
+    if (it == c.end()) throw CommandError(std::string("\"") + key + "\" is missing");
+    return *it;
+}
+
+double number(const json& c, const char* key) {
+    const json& v = field(c, key);
+    if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
+    return v.get<double>();
+}
+
+std::int64_t integer(const json& c, const char* key, std::int64_t min, std::int64_t max) {
+    const json& v = field(c, key);
+    // Unsigned JSON numbers beyond the signed range are out of every range asked for here.
+    bool whole = v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max));
+    if (!whole || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
+        throw CommandError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) + " to " +
+                           std::to_string(max));
+    return v.get<std::int64_t>();
+}
+
+std::string text(const json& c, const char* key) {
+    const json& v = field(c, key);
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw CommandError(std::string("\"") + key + "\" must be a non-empty text");
+    return v.get<std::string>();
+}
+
+json okAnswer(json fields = json::object()) {
+    json answer = {{"ok", true}};
+    answer.update(fields);
+    return answer;
+}
+
+json errorAnswer(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+}  // namespace
+
+const Driver::CommandEntry Driver::kCommands[] = {
+    {"advance", &Driver::advance},   {"press", &Driver::press},
+    {"move", &Driver::move},         {"release", &Driver::release},
+    {"tap", &Driver::tap},           {"state", &Driver::state},
+    {"element", &Driver::element},   {"events", &Driver::events},
+    {"resize", &Driver::resize},     {"activate", &Driver::activate},
+    {"deactivate", &Driver::deactivate}, {"screenshot", &Driver::screenshot},
+    {"quit", &Driver::quit},
+};
+
+Driver::Driver(RuntimeConfig config)
+    : backend_(std::move(config)),
+      root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
+    root_.APP_START();
+    settle();
+}
+
+void Driver::settle() {
+    Stage& stage = backend_.runtime().stage();
+    while (stage.hasPendingWork()) {
+        stage.runFirstShown();
+        stage.sweep();
+    }
+}
+
+std::string Driver::handleLine(const std::string& line) {
+    json answer;
+    try {
+        answer = handle(json::parse(line));
+    } catch (const json::parse_error& e) {
+        answer = errorAnswer(std::string("malformed JSON: ") + e.what());
+    }
+    // Texts from the game may hold broken UTF-8; the answer line must stay valid JSON.
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Driver::handle(const json& command) {
+    if (!command.is_object()) return errorAnswer("a command must be a JSON object");
+    auto cmd = command.find("cmd");
+    if (cmd == command.end() || !cmd->is_string()) return errorAnswer("\"cmd\" is missing or not a text");
+    const std::string& name = cmd->get_ref<const std::string&>();
+    for (const CommandEntry& entry : kCommands) {
+        if (name != entry.name) continue;
+        try {
+            return (this->*entry.run)(command);
+        } catch (const CommandError& e) {
+            return errorAnswer(name + ": " + e.what());
+        } catch (const std::exception& e) {
+            // The game itself failed inside the command; report it and keep serving.
+            return errorAnswer(name + ": the game failed: " + e.what());
+        }
+    }
+    return errorAnswer("unknown command \"" + name + "\"");
+}
+
+json Driver::advance(const json& c) {
+    Ms now = backend_.advance(Ms{integer(c, "ms", 0, kMaxAdvanceMs)});
+    return okAnswer({{"now", now.count()}});
+}
+
+json Driver::pointer(const json& c, PointerAction action) {
+    Point p{number(c, "x"), number(c, "y")};
+    backend_.runtime().pointerNow(action, p);
+    return okAnswer();
+}
+
+Element& Driver::elementAt(const json& c) {
+    std::string path = text(c, "path");
+    Element* e = root_.findByPath(path);
+    if (!e) throw CommandError("no element at \"" + path + "\"");
+    return *e;
+}
+
+json Driver::tap(const json& c) {
+    Element& e = elementAt(c);
+    Rect b = e.getBounds(&backend_.runtime().stage());
+    Point centre{b.x + b.width / 2, b.y + b.height / 2};
+    Runtime& runtime = backend_.runtime();
+    runtime.pointerNow(PointerAction::Press, centre);
+    backend_.step();
+    runtime.pointerNow(PointerAction::Release, centre);
+    return okAnswer({{"x", centre.x}, {"y", centre.y}});
+}
+
+json Driver::state(const json&) {
+    Stage& stage = backend_.runtime().stage();
+    json elements = json::array();
+    for (size_t i = 0; i < root_.numChildren(); ++i) elements.push_back(describeElement(*root_.getChildAt(i), stage));
+    return okAnswer({
+        {"now", backend_.now().count()},
+        {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
+        {"record", recordToJson(root_)},
+        {"elements", std::move(elements)},
+    });
+}
+
+json Driver::element(const json& c) {
+    Element& e = elementAt(c);
+    json description = describeElement(e, backend_.runtime().stage());
+    json children = json::array();
+    for (size_t i = 0; i < e.numChildren(); ++i) children.push_back(e.getChildAt(i)->name);
+    description["children"] = std::move(children);
+    return okAnswer({{"element", std::move(description)}});
+}
+
+json Driver::events(const json&) { return okAnswer({{"events", backend_.platform().takeEvents()}}); }
+
+json Driver::resize(const json& c) {
+    auto width = static_cast<int>(integer(c, "width", 1, 8192));
+    auto height = static_cast<int>(integer(c, "height", 1, 8192));
+    backend_.runtime().stage().resize(width, height);
+    settle();
+    return okAnswer();
+}
+
+json Driver::activate(const json&) {
+    backend_.runtime().notifyApp(AppNotice::Activate);
+    return okAnswer();
+}
+
+json Driver::deactivate(const json&) {
+    backend_.runtime().notifyApp(AppNotice::Deactivate);
+    return okAnswer();
+}
+
+json Driver::screenshot(const json& c) {
+    std::string path = text(c, "path");
+    std::string failure = saveScreenshot(backend_.runtime().stage(), path);
+    if (!failure.empty()) throw CommandError(failure);
+    return okAnswer({{"path", path}});
+}
+
+json Driver::quit(const json&) {
+    quit_ = true;
+    return okAnswer();
+}
+
+}  // namespace vimble

@@ -1,1 +1,80 @@
-int main() { return 0; }
+// vimble-drive: the game on the headless backend, driven by JSON lines on standard input.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/Driver.hpp"
+#include "app/DriverOptions.hpp"
+
+namespace {
+
+constexpr int kBadStart = 2;
+
+int failStart(const std::string& message) {
+    std::cerr << "vimble-drive: " << message << "\n";
+    return kBadStart;
+}
+
+// A new empty private storage folder, so each run starts as a first launch.
+std::filesystem::path makeTempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vimble-drive-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a data folder under " + pattern);
+    return buffer.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vimble::ParsedOptions parsed = vimble::parseDriverOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return failStart(parsed.error + "\n" + vimble::driverUsage());
+    const vimble::DriverOptions& o = parsed.options;
+    if (o.help) {
+        std::cout << vimble::driverUsage();
+        return 0;
+    }
+
+    vimble::RuntimeConfig config;
+    config.stageWidth = o.stageWidth;
+    config.stageHeight = o.stageHeight;
+    config.seed = o.seed;
+    config.startDateMs = o.startDateMs;
+    config.device.platform = o.platform;
+    config.device.capabilities = "headless automation driver";
+    try {
+        config.settings = vimble::loadSettings(o.settings.value_or(vimble::defaultSettingsPath()));
+    } catch (const vimble::SettingsError& e) {
+        return failStart(e.what());
+    }
+    try {
+        if (o.dataDir) {
+            std::filesystem::create_directories(*o.dataDir);
+            config.dataDir = *o.dataDir;
+        } else {
+            config.dataDir = makeTempDataDir();
+        }
+    } catch (const std::exception& e) {
+        return failStart(std::string("data folder: ") + e.what());
+    }
+
+    std::ios::sync_with_stdio(false);
+    try {
+        vimble::Driver driver(std::move(config));
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            std::cout << driver.handleLine(line) << '\n' << std::flush;
+            // As a killed app ends: no deactivation, nothing saved beyond what the game saved itself.
+            if (driver.quitRequested()) std::_Exit(0);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "vimble-drive: the game stopped: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

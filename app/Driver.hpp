@@ -1,0 +1,63 @@
+// The automation driver: the game on the headless backend, worked by JSON commands, one answer each.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "backends/headless/HeadlessBackend.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+class Driver {
+public:
+    // Longest "advance" in one command, so a typo cannot spin the driver for days of frames.
+    static constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
+
+    // Puts GAME_root on the stage and launches the game.
+    explicit Driver(RuntimeConfig config);
+
+    // One command line in, one answer line out (no newline). Never throws.
+    std::string handleLine(const std::string& line);
+    // One parsed command; the answer always has "ok".
+    nlohmann::json handle(const nlohmann::json& command);
+    // Set by "quit": the caller flushes the answer and ends the process.
+    bool quitRequested() const { return quit_; }
+
+    GAME_root& root() { return root_; }
+    HeadlessBackend& backend() { return backend_; }
+
+private:
+    using Command = nlohmann::json (Driver::*)(const nlohmann::json&);
+    struct CommandEntry {
+        const char* name;
+        Command run;
+    };
+    static const CommandEntry kCommands[];
+
+    nlohmann::json advance(const nlohmann::json& c);
+    nlohmann::json press(const nlohmann::json& c) { return pointer(c, PointerAction::Press); }
+    nlohmann::json move(const nlohmann::json& c) { return pointer(c, PointerAction::Move); }
+    nlohmann::json release(const nlohmann::json& c) { return pointer(c, PointerAction::Release); }
+    nlohmann::json pointer(const nlohmann::json& c, PointerAction action);
+    nlohmann::json tap(const nlohmann::json& c);
+    nlohmann::json state(const nlohmann::json& c);
+    nlohmann::json element(const nlohmann::json& c);
+    nlohmann::json events(const nlohmann::json& c);
+    nlohmann::json resize(const nlohmann::json& c);
+    nlohmann::json activate(const nlohmann::json& c);
+    nlohmann::json deactivate(const nlohmann::json& c);
+    nlohmann::json screenshot(const nlohmann::json& c);
+    nlohmann::json quit(const nlohmann::json& c);
+
+    Element& elementAt(const nlohmann::json& c);
+    // Runs the "when first shown" set-ups and the sweep that a handler outside a frame left behind.
+    void settle();
+
+    HeadlessBackend backend_;
+    GAME_root& root_;
+    bool quit_ = false;
+};
+
+}  // namespace vimble
