@@ -1,8 +1,19 @@
-// Screenshots: stands in until the renderer composites frames.
+// Screenshots: the stage drawn by the shared renderer and composited in software.
 #include "backends/headless/Screenshot.hpp"
+
+#include "backends/render/Compositor.hpp"
+#include "backends/render/Renderer.hpp"
 
 namespace vimble {
 
-std::string saveScreenshot(Stage&, const std::filesystem::path&) { return "drawing is not available yet"; }
+std::string saveScreenshot(Stage& stage, const std::filesystem::path& file) {
+    try {
+        Renderer renderer(VIMBLE_SOURCE_DIR "/art");
+        Compositor compositor;
+        return writePng(compositor.composite(renderer.build(stage)), file);
+    } catch (const RenderError& e) {
+        return std::string("cannot draw the screenshot: ") + e.what();
+    }
+}
 
 }  // namespace vimble

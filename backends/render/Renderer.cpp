@@ -1,1 +1,81 @@
-// The renderer: the display tree drawn with Cairo (filled in by the drawing work).
+// Flattening the display tree: visibility, alpha, masks as clips, and each element's picture.
+#include "backends/render/Renderer.hpp"
+
+#include <algorithm>
+
+namespace vimble {
+
+namespace {
+
+constexpr double kAxisTolerance = 1e-9;
+
+// The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
+std::optional<Rect> rectangleOnStage(const Element& mask) {
+    if (mask.numChildren() != 0 || mask.graphics().shapes().size() != 1) return std::nullopt;
+    Matrix m = mask.concatenatedMatrix();
+    if (std::abs(m.b) > kAxisTolerance || std::abs(m.c) > kAxisTolerance) return std::nullopt;
+    std::vector<Point> corners;
+    for (const PathOp& op : mask.graphics().shapes()[0].ops) {
+        if (op.kind == PathOp::Kind::CubicTo) return std::nullopt;
+        if (op.kind != PathOp::Kind::Close) corners.push_back(op.p1);
+    }
+    if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y) corners.pop_back();
+    if (corners.size() != 4) return std::nullopt;
+    for (size_t i = 0; i < 4; ++i) {
+        Point p = corners[i], q = corners[(i + 1) % 4];
+        if (p.x != q.x && p.y != q.y) return std::nullopt;
+    }
+    BoundsBuilder bb;
+    for (Point p : corners) bb.add(p);
+    return m.transformRect(bb.rect());
+}
+
+Rect intersect(const Rect& r, const Rect& s) {
+    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
+    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+}  // namespace
+
+Renderer::Renderer(const std::filesystem::path& artDir) : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_) {}
+
+const DrawList& Renderer::build(Stage& stage) {
+    list_.width = stage.stageWidth();
+    list_.height = stage.stageHeight();
+    list_.background = Colour::hex(0x000000);
+    list_.quads.clear();
+    stageRect_ = {0, 0, double(list_.width), double(list_.height)};
+    cache_.beginFrame();
+    walk(stage, Matrix{}, 1.0, std::nullopt);
+    cache_.endFrame();
+    return list_;
+}
+
+void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip) {
+    if (!e.visible || e.isMask()) return;
+    double alpha = parentAlpha * std::clamp(e.alpha, 0.0, 1.0);
+    if (alpha <= 0) return;
+    Matrix m = parent * e.localMatrix();
+    if (const Element* mask = e.mask()) {
+        if (auto r = rectangleOnStage(*mask)) {
+            clip = clip ? intersect(*clip, *r) : *r;
+            if (clip->empty()) return;
+        } else {
+            if (auto q = cache_.maskedQuad(e, m, stageRect_)) {
+                q->alpha = alpha;
+                q->clip = clip;
+                list_.quads.push_back(std::move(*q));
+            }
+            return;
+        }
+    }
+    if (auto q = cache_.contentQuad(e, m, stageRect_)) {
+        q->alpha = alpha;
+        q->clip = clip;
+        list_.quads.push_back(std::move(*q));
+    }
+    for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip);
+}
+
+}  // namespace vimble

@@ -1,0 +1,267 @@
+// When to draw an element's picture again, at which transform, and how much of it.
+#include "backends/render/ArtCache.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "backends/render/CairoPaint.hpp"
+#include "runtime/display/TextField.hpp"
+
+namespace vimble {
+
+namespace {
+
+// Transforms closer than these are the same: tweens and layout leave float noise behind.
+constexpr double kLinearTolerance = 1e-5;
+constexpr double kPixelTolerance = 1e-3;
+// Steps of scale (four per doubling) at which animated art is drawn, so a growing popup is drawn
+// a few times rather than every frame.
+constexpr double kScaleStepsPerDoubling = 4;
+
+bool sameLinear(const Matrix& x, const Matrix& y) {
+    return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
+           std::abs(x.c - y.c) <= kLinearTolerance && std::abs(x.d - y.d) <= kLinearTolerance;
+}
+
+bool sameTranslation(const Matrix& x, const Matrix& y) {
+    return std::abs(x.tx - y.tx) <= kPixelTolerance && std::abs(x.ty - y.ty) <= kPixelTolerance;
+}
+
+double fraction(double v) { return v - std::floor(v); }
+
+bool sameFraction(double x, double y) {
+    double d = std::abs(fraction(x) - fraction(y));
+    return std::min(d, 1 - d) <= kPixelTolerance;
+}
+
+double quantiseScale(double s) {
+    return std::exp2(std::ceil(std::log2(s) * kScaleStepsPerDoubling) / kScaleStepsPerDoubling);
+}
+
+Rect intersect(const Rect& r, const Rect& s) {
+    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
+    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+// Out to whole pixels, with one more for the anti-aliased edge.
+Rect pixelBox(const Rect& r) {
+    double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
+}
+
+// The area around the stage worth drawing: what may come into view without a redraw.
+Rect surroundings(const Rect& stageRect) {
+    return {stageRect.x - stageRect.width / 2, stageRect.y - stageRect.height / 2, stageRect.width * 2,
+            stageRect.height * 2};
+}
+
+void mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+}
+
+void mix(std::uint64_t& h, double v) { mix(h, std::bit_cast<std::uint64_t>(v)); }
+
+void mixMatrix(std::uint64_t& h, const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
+}
+
+// Everything a masked picture depends on: every element's content, transform, alpha and visibility.
+void mixTree(std::uint64_t& h, const Element& e, const Matrix& m) {
+    mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&e)));
+    mix(h, e.contentVersion());
+    mixMatrix(h, m);
+    mix(h, e.alpha);
+    mix(h, static_cast<std::uint64_t>(e.visible));
+    for (size_t i = 0; i < e.numChildren(); ++i) {
+        const Element& c = *e.getChildAt(i);
+        mixTree(h, c, m * c.localMatrix());
+    }
+    if (const Element* mask = e.mask()) mixTree(h, *mask, mask->concatenatedMatrix());
+}
+
+void boundsOfTree(BoundsBuilder& bb, const Element& e, const Matrix& m) {
+    Rect own = e.contentBounds();
+    if (hasContent(e)) bb.add(m.transformRect(own));
+    for (size_t i = 0; i < e.numChildren(); ++i) {
+        const Element& c = *e.getChildAt(i);
+        if (c.visible || e.isMask()) boundsOfTree(bb, c, m * c.localMatrix());
+    }
+}
+
+// Adds the shapes of a mask and its children to the current path, in device space.
+void appendMaskPath(cairo_t* cr, const Element& mask, const Matrix& toDevice) {
+    cairo_matrix_t cm = toCairo(toDevice);
+    cairo_set_matrix(cr, &cm);
+    for (const Shape& s : mask.graphics().shapes()) appendPath(cr, s.ops);
+    for (size_t i = 0; i < mask.numChildren(); ++i) {
+        const Element& c = *mask.getChildAt(i);
+        appendMaskPath(cr, c, toDevice * c.localMatrix());
+    }
+}
+
+}  // namespace
+
+bool hasContent(const Element& e) {
+    if (!e.graphics().empty()) return true;
+    if (const auto* tf = dynamic_cast<const TextField*>(&e)) return !(tf->isHtml() ? tf->htmlText() : tf->text()).empty();
+    return false;
+}
+
+void ArtCache::beginFrame() {
+    ++frame_;
+    rasterised_ = 0;
+}
+
+void ArtCache::endFrame() {
+    std::erase_if(content_, [&](const auto& entry) { return entry.second.lastFrame != frame_; });
+    std::erase_if(masked_, [&](const auto& entry) { return entry.second.lastFrame != frame_; });
+    text_.dropUnused();
+}
+
+std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height) {
+    auto b = makeBitmap(width, height);
+    b->version = ++bitmapVersion_;
+    ++rasterised_;
+    return b;
+}
+
+void ArtCache::paintContent(cairo_t* cr, const Element& e) {
+    paintGraphics(cr, e.graphics());
+    if (const auto* tf = dynamic_cast<const TextField*>(&e)) text_.draw(cr, *tf);
+}
+
+std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
+    if (!hasContent(e) || std::abs(m.determinant()) < 1e-12) return std::nullopt;
+    Rect local = e.contentBounds();
+    if (intersect(pixelBox(m.transformRect(local)), stageRect).empty()) return std::nullopt;
+
+    ContentEntry& entry = content_[&e];
+    if (entry.owner.get() != &e) entry = ContentEntry{ElementRef(const_cast<Element*>(&e))};
+    bool seenLastFrame = entry.lastFrame + 1 == frame_;
+    bool linearSteady = !seenLastFrame || sameLinear(m, entry.lastSeen);
+    bool translationSteady = !seenLastFrame || sameTranslation(m, entry.lastSeen);
+    entry.lastSeen = m;
+    entry.lastFrame = frame_;
+
+    bool current = entry.bitmap && entry.version == e.contentVersion();
+    Matrix raster;
+    bool reuse = false;
+    if (!linearSteady) {
+        // Scaling or turning: draw upright at a step of scale, transform per frame until it settles.
+        double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        raster = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
+        reuse = current && !entry.clipped && sameLinear(entry.raster, raster) && entry.raster.tx == 0 &&
+                entry.raster.ty == 0;
+    } else {
+        // Still or sliding: drawn as shown, so compositing is a copy at a whole-pixel offset.
+        raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
+        bool sameShape = current && sameLinear(entry.raster, m);
+        if (!translationSteady) {
+            reuse = sameShape && !entry.clipped;
+        } else {
+            reuse = sameShape && sameFraction(entry.raster.tx, m.tx) && sameFraction(entry.raster.ty, m.ty) &&
+                    (!entry.clipped || sameTranslation(entry.clippedAt, m));
+        }
+    }
+    if (!reuse) rasterise(entry, e, raster, m, stageRect);
+    if (!entry.bitmap) return std::nullopt;
+
+    DrawQuad q;
+    q.bitmap = entry.bitmap;
+    q.transform = m * entry.raster.inverted() * Matrix::translate(entry.origin.x, entry.origin.y);
+    return q;
+}
+
+void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
+                         const Rect& stageRect) {
+    entry.version = e.contentVersion();
+    entry.raster = raster;
+    entry.clippedAt = m;
+    Rect full = pixelBox(raster.transformRect(e.contentBounds()));
+    // Stage to picture space, to keep a huge picture to the part that can be seen.
+    Matrix stageToRaster = raster * m.inverted();
+    Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect))));
+    entry.clipped = region.width < full.width || region.height < full.height;
+    if (region.empty()) {
+        entry.bitmap.reset();
+        return;
+    }
+    entry.origin = {region.x, region.y};
+    entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height));
+    SurfacePtr surface = surfaceOver(*entry.bitmap);
+    ContextPtr cr(cairo_create(surface.get()));
+    cairo_matrix_t cm = toCairo(Matrix::translate(-region.x, -region.y) * raster);
+    cairo_set_matrix(cr.get(), &cm);
+    paintContent(cr.get(), e);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+}
+
+std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
+    const Element* mask = e.mask();
+    if (!mask) return std::nullopt;
+    BoundsBuilder bb;
+    boundsOfTree(bb, *mask, mask->concatenatedMatrix());
+    if (!bb.any()) return std::nullopt;
+    Rect region = intersect(pixelBox(bb.rect()), stageRect);
+    if (region.empty()) return std::nullopt;
+
+    std::uint64_t key = 0;
+    mixTree(key, e, m);
+    for (double v : {region.x, region.y, region.width, region.height}) mix(key, v);
+
+    MaskedEntry& entry = masked_[&e];
+    if (entry.owner.get() != &e) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
+    entry.lastFrame = frame_;
+    if (!entry.bitmap || entry.key != key) {
+        entry.key = key;
+        entry.origin = {region.x, region.y};
+        entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height));
+        SurfacePtr surface = surfaceOver(*entry.bitmap);
+        ContextPtr cr(cairo_create(surface.get()));
+        Matrix toDevice = Matrix::translate(-region.x, -region.y);
+        cairo_new_path(cr.get());
+        appendMaskPath(cr.get(), *mask, toDevice * mask->concatenatedMatrix());
+        cairo_identity_matrix(cr.get());
+        cairo_clip(cr.get());
+        paintTree(cr.get(), e, toDevice * m, true);
+        cr.reset();
+        cairo_surface_flush(surface.get());
+    }
+    DrawQuad q;
+    q.bitmap = entry.bitmap;
+    q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
+    return q;
+}
+
+void ArtCache::paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot) {
+    if (!isRoot && (!e.visible || e.isMask() || e.alpha <= 0)) return;
+    cairo_save(cr);
+    if (const Element* mask = e.mask(); mask && !isRoot) {
+        // toDevice carries this element's matrix; the mask has a place of its own on the stage.
+        Matrix stageToDevice = toDevice * e.concatenatedMatrix().inverted();
+        cairo_new_path(cr);
+        appendMaskPath(cr, *mask, stageToDevice * mask->concatenatedMatrix());
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+    }
+    // The root's own alpha goes on its quad; inner alphas fade their whole subtree, as one layer.
+    bool layer = !isRoot && e.alpha < 1;
+    if (layer) cairo_push_group(cr);
+    cairo_matrix_t cm = toCairo(toDevice);
+    cairo_set_matrix(cr, &cm);
+    paintContent(cr, e);
+    for (size_t i = 0; i < e.numChildren(); ++i) {
+        const Element& c = *e.getChildAt(i);
+        paintTree(cr, c, toDevice * c.localMatrix(), false);
+    }
+    if (layer) {
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        cairo_paint_with_alpha(cr, e.alpha);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace vimble

@@ -1,0 +1,71 @@
+// Cached pictures of elements: each element's own content, and masked subtrees, drawn once at the
+// scale and rotation they are shown and drawn again only when that or the content changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "backends/render/DrawList.hpp"
+#include "backends/render/TextLayout.hpp"
+#include "runtime/display/Element.hpp"
+
+namespace vimble {
+
+class ArtCache {
+public:
+    explicit ArtCache(CairoTextEngine& text) : text_(text) {}
+
+    // Call around each frame's requests; pictures not asked for during a frame are dropped after it.
+    void beginFrame();
+    void endFrame();
+
+    // The quad that shows the element's own content under the stage matrix m, or nothing when it
+    // shows nothing on a stage of that size. Alpha and clip are left to the caller.
+    std::optional<DrawQuad> contentQuad(const Element& e, const Matrix& m, const Rect& stageRect);
+    // The element and its subtree drawn into one picture cut by the shape of its mask.
+    std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
+
+    // Pictures drawn during the current (or last) frame.
+    int rasterisedThisFrame() const { return rasterised_; }
+
+    // The content of one element in the context's current transform.
+    void paintContent(cairo_t* cr, const Element& e);
+
+private:
+    struct ContentEntry {
+        ElementRef owner;
+        std::uint64_t version = 0;
+        std::shared_ptr<Bitmap> bitmap;
+        Matrix raster;         // local space to the picture's device space
+        Point origin;          // device point of the picture's pixel (0, 0), whole pixels
+        bool clipped = false;  // cut to the area around the stage, so only valid where it was
+        Matrix clippedAt;      // the stage matrix it was cut at
+        Matrix lastSeen;
+        std::uint64_t lastFrame = 0;
+    };
+    struct MaskedEntry {
+        ElementRef owner;
+        std::uint64_t key = 0;
+        std::shared_ptr<Bitmap> bitmap;
+        Point origin;
+        std::uint64_t lastFrame = 0;
+    };
+
+    void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m, const Rect& stageRect);
+    void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
+    std::shared_ptr<Bitmap> newBitmap(int width, int height);
+
+    CairoTextEngine& text_;
+    std::map<const Element*, ContentEntry> content_;
+    std::map<const Element*, MaskedEntry> masked_;
+    std::uint64_t frame_ = 1;
+    std::uint64_t bitmapVersion_ = 0;
+    int rasterised_ = 0;
+};
+
+// True when the element draws anything of its own.
+bool hasContent(const Element& e);
+
+}  // namespace vimble

@@ -1,0 +1,74 @@
+// Compositing with Cairo: untransformed pictures are copied at whole pixels, others resampled.
+#include "backends/render/Compositor.hpp"
+
+#include <cmath>
+
+namespace vimble {
+
+namespace {
+
+constexpr double kIdentityTolerance = 1e-6;
+
+bool isTranslation(const Matrix& m) {
+    return std::abs(m.a - 1) < kIdentityTolerance && std::abs(m.d - 1) < kIdentityTolerance &&
+           std::abs(m.b) < kIdentityTolerance && std::abs(m.c) < kIdentityTolerance;
+}
+
+}  // namespace
+
+const Bitmap& Compositor::composite(const DrawList& list) {
+    if (!surface_ || frame_.width != list.width || frame_.height != list.height) {
+        surface_.reset();
+        frame_.width = std::max(0, list.width);
+        frame_.height = std::max(0, list.height);
+        frame_.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, frame_.width);
+        frame_.pixels.assign(static_cast<size_t>(frame_.stride) * static_cast<size_t>(frame_.height), 0);
+        surface_ = surfaceOver(frame_);
+    }
+    ContextPtr cr(cairo_create(surface_.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr.get(), list.background.r, list.background.g, list.background.b);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+
+    for (const DrawQuad& q : list.quads) {
+        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0) continue;
+        SurfacePtr source = surfaceOver(*q.bitmap);
+        cairo_save(cr.get());
+        if (q.clip) {
+            // Whole-pixel clips keep Cairo on its fast path.
+            double x0 = std::round(q.clip->x), y0 = std::round(q.clip->y);
+            cairo_rectangle(cr.get(), x0, y0, std::round(q.clip->right()) - x0, std::round(q.clip->bottom()) - y0);
+            cairo_clip(cr.get());
+        }
+        if (isTranslation(q.transform)) {
+            cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx), std::round(q.transform.ty));
+        } else {
+            cairo_matrix_t m = toCairo(q.transform);
+            cairo_transform(cr.get(), &m);
+            cairo_set_source_surface(cr.get(), source.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BILINEAR);
+        }
+        if (q.alpha >= 1) {
+            cairo_paint(cr.get());
+        } else {
+            cairo_paint_with_alpha(cr.get(), q.alpha);
+        }
+        cairo_restore(cr.get());
+    }
+    cr.reset();
+    cairo_surface_flush(surface_.get());
+    ++frame_.version;
+    return frame_;
+}
+
+std::string writePng(const Bitmap& frame, const std::filesystem::path& file) {
+    if (frame.width <= 0 || frame.height <= 0) return "cannot write " + file.string() + ": the frame is empty";
+    SurfacePtr surface = surfaceOver(frame);
+    cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return "cannot write " + file.string() + ": " + cairo_status_to_string(status);
+    return {};
+}
+
+}  // namespace vimble

@@ -1,0 +1,40 @@
+// The renderer shared by the window and the headless backend: fonts, text layout, and the display
+// tree flattened into a draw list of cached pictures.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "backends/render/ArtCache.hpp"
+#include "backends/render/DrawList.hpp"
+#include "backends/render/FontLibrary.hpp"
+#include "backends/render/RenderError.hpp"
+#include "backends/render/TextLayout.hpp"
+#include "runtime/display/Stage.hpp"
+
+namespace vimble {
+
+class Renderer {
+public:
+    // Loads the fonts of artDir/fonts; throws RenderError naming a missing or unreadable font file.
+    explicit Renderer(const std::filesystem::path& artDir);
+
+    // Text measurement and link lookup, to hand to Stage::setTextEngine.
+    TextEngine& textEngine() { return text_; }
+    // The visible tree, back to front; pictures are drawn only where content, scale or rotation changed.
+    const DrawList& build(Stage& stage);
+    // Pictures drawn by the last build: what a frame cost beyond compositing.
+    int rasterisedLastBuild() const { return cache_.rasterisedThisFrame(); }
+
+private:
+    void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
+
+    FontLibrary fonts_;
+    CairoTextEngine text_;
+    ArtCache cache_;
+    DrawList list_;
+    Rect stageRect_;
+};
+
+}  // namespace vimble
