@@ -87,8 +87,12 @@ void Element::removeChildAt(size_t index) {
     std::unique_ptr<Element> child = detach(index);
     child->endLife();
     // The child's own handler may be running (an element that removes itself on release), so it
-    // is kept until the stage sweeps between handlers.
-    if (s) s->graveyard_.push_back(std::move(child));
+    // is kept until the stage sweeps between handlers. A parent that has left already (an exit
+    // that detaches the element before its parts) keeps its parts until it is swept itself.
+    if (s)
+        s->graveyard_.push_back(std::move(child));
+    else if (!alive())
+        endedChildren_.push_back(std::move(child));
 }
 
 void Element::removeChildren() {

@@ -139,6 +139,8 @@ private:
 
     Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
+    // Children detached after this element had ended; they go when it goes.
+    std::vector<std::unique_ptr<Element>> endedChildren_;
     Graphics graphics_;
     ListenerList listeners_;
     ElementRef mask_;

@@ -34,6 +34,7 @@ TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropT
 TweenHandle Motion::along(Element& target, Ms duration, std::vector<PathPoint> points, TweenOptions options) {
     Tween t{nextId_++, ElementRef(&target), now_ + options.delay, duration, options.ease, {}, std::move(points), {},
             std::move(options.onComplete)};
+    t.isPath = true;
     // The path owns x, y and alpha, so it replaces tweens of those like any other tween would.
     t.channels = {{Prop::X, 0, 0}, {Prop::Y, 0, 0}, {Prop::Alpha, 0, 0}};
     tweens_.push_back(std::move(t));
@@ -49,7 +50,7 @@ void Motion::start(Tween& t) {
     }
     t.started = true;
     for (Channel& c : t.channels) c.from = read(*e, c.prop);
-    if (!t.path.empty()) t.pathStart = {e->x, e->y, e->alpha};
+    if (t.isPath) t.pathStart = {e->x, e->y, e->alpha};
     // Replace the same properties in other running tweens of this target.
     for (Tween& other : tweens_) {
         if (&other == &t || !other.started || other.dead || other.finished || !(other.target == t.target)) continue;
@@ -93,7 +94,7 @@ void Motion::apply(Tween& t, double progress) {
     Element* e = t.target.get();
     if (!e) return;
     double k = ease(t.ease, progress);
-    if (t.path.empty()) {
+    if (!t.isPath) {
         for (const Channel& c : t.channels)
             if (c.active) write(*e, c.prop, progress >= 1 ? c.to : c.from + (c.to - c.from) * k);
         return;
@@ -178,11 +179,12 @@ void Motion::tickTimers(Ms now) {
             int count = ++t.count;
             t.next += t.interval;
             bool last = t.repeatCount > 0 && count >= t.repeatCount;
-            if (last) t.dead = true;
             auto onTick = t.onTick;
-            auto onComplete = last ? t.onComplete : nullptr;
             if (onTick) onTick(count);
-            if (onComplete) onComplete();
+            // Stopped from inside its tick: cancelled, so no completion even on the last tick.
+            if (timers_[i].dead || !last) continue;
+            timers_[i].dead = true;
+            if (auto onComplete = timers_[i].onComplete) onComplete();
         }
     }
     std::erase_if(timers_, [](const Timer& t) { return t.dead; });
@@ -204,12 +206,17 @@ void Motion::tickTweensAndCalls(Ms now) {
         apply(t, progress);
         if (progress >= 1) t.finished = true;
     }
-    std::vector<std::function<void()>> completions;
-    for (size_t i = 0; i < count; ++i)
-        if (tweens_[i].finished && !tweens_[i].dead && tweens_[i].onComplete)
-            completions.push_back(std::move(tweens_[i].onComplete));
+    // Completions run in start order. The finished tweens stay listed until all have run, so a
+    // completion that cancels another finished tween, or detaches its target, stops its completion.
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = tweens_[i];
+        if (!t.finished || t.dead) continue;
+        t.dead = true;
+        if (!t.target || !t.onComplete) continue;
+        auto fn = std::move(t.onComplete);  // t may move: a completion can start tweens
+        fn();
+    }
     std::erase_if(tweens_, [](const Tween& t) { return t.dead || t.finished; });
-    for (auto& fn : completions) fn();
 
     // Due calls in order of due time, then of scheduling; calls scheduled now wait for a later frame.
     // They stay in the list while others run, so a call can still cancel a later one of this frame.

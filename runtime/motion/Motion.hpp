@@ -95,12 +95,13 @@ private:
         Ms duration;
         Ease ease;
         std::vector<Channel> channels;
-        std::vector<PathPoint> path;  // a curved-path tween when not empty
+        std::vector<PathPoint> path;
         PathPoint pathStart;
         std::function<void()> onComplete;
         bool started = false;
         bool finished = false;
         bool dead = false;
+        bool isPath = false;  // moves along path (which may be empty: it then stays where it is)
     };
     struct Call {
         std::uint64_t id;
