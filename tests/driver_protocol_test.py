@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Black-box checks of vimble-drive's JSON-lines protocol, run as a separate process.
+
+Usage: driver_protocol_test.py PATH/TO/vimble-drive
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DRIVE = None
+FRAME_MS = 1000 / 60
+TIMEOUT_S = 60
+
+
+def run(lines, *options):
+    """Feeds the lines to a fresh driver and returns (answers, exit code, stderr)."""
+    stdin = "".join(line + "\n" for line in lines)
+    done = subprocess.run([DRIVE, *options], input=stdin, capture_output=True, text=True, timeout=TIMEOUT_S)
+    answers = [json.loads(out) for out in done.stdout.splitlines()]
+    return answers, done.returncode, done.stderr
+
+
+class Protocol(unittest.TestCase):
+    def test_state_then_one_second(self):
+        answers, code, _ = run(['{"cmd":"state"}', '{"cmd":"advance","ms":1000}'], "--stage", "360x780")
+        self.assertEqual(code, 0)
+        self.assertEqual(len(answers), 2)
+        state, advanced = answers
+        self.assertTrue(state["ok"])
+        self.assertEqual(state["stage"], {"width": 360, "height": 780})
+        self.assertIn("GLB_OS", state["record"])
+        self.assertIsInstance(state["elements"], list)
+        self.assertTrue(advanced["ok"])
+        self.assertLessEqual(abs(advanced["now"] - 1000), FRAME_MS)
+
+    def test_an_error_keeps_the_driver_serving(self):
+        answers, code, _ = run(["not json", '{"cmd":"jump"}', '{"cmd":"advance","ms":"x"}',
+                                '{"cmd":"advance","ms":50}'])
+        self.assertEqual(code, 0)
+        self.assertEqual([a["ok"] for a in answers], [False, False, False, True])
+        for a in answers[:3]:
+            self.assertIsInstance(a["error"], str)
+            self.assertNotEqual(a["error"], "")
+        self.assertGreaterEqual(answers[3]["now"], 50)
+
+    def test_tap_of_an_absent_element_is_an_error(self):
+        answers, _, _ = run(['{"cmd":"tap","path":"NO_SUCH_ELEMENT/part"}', '{"cmd":"state"}'])
+        self.assertFalse(answers[0]["ok"])
+        self.assertIn("NO_SUCH_ELEMENT/part", answers[0]["error"])
+        self.assertTrue(answers[1]["ok"])
+
+    def test_quit_answers_and_ends_the_process(self):
+        answers, code, _ = run(['{"cmd":"quit"}', '{"cmd":"state"}'])
+        self.assertEqual(answers, [{"ok": True}])
+        self.assertEqual(code, 0)
+
+    def test_quit_ends_the_process_while_its_input_stays_open(self):
+        with subprocess.Popen([DRIVE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as drive:
+            drive.stdin.write('{"cmd":"quit"}\n')
+            drive.stdin.flush()
+            self.assertEqual(json.loads(drive.stdout.readline()), {"ok": True})
+            self.assertEqual(drive.wait(timeout=TIMEOUT_S), 0)
+            drive.stdin.close()
+
+    def test_each_answer_is_flushed_before_the_next_command(self):
+        with subprocess.Popen([DRIVE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as drive:
+            for ms in (10, 20):
+                drive.stdin.write(json.dumps({"cmd": "advance", "ms": ms}) + "\n")
+                drive.stdin.flush()
+                self.assertTrue(json.loads(drive.stdout.readline())["ok"])
+            drive.stdin.close()
+            self.assertEqual(drive.wait(timeout=TIMEOUT_S), 0)
+
+    def test_platform_and_start_date_reach_the_game(self):
+        answers, _, _ = run(['{"cmd":"state"}'], "--platform", "AND", "--start-date", "1000000000000")
+        record = answers[0]["record"]
+        self.assertEqual(record["GLB_OS"], "Android")
+        self.assertEqual(record["GLB_START_SESSION_DATE"], 1000000000000)
+
+    def test_bad_options_stop_the_start(self):
+        for options in (["--stage", "big"], ["--platform", "LINUX"], ["--bogus"], ["--seed"]):
+            with self.subTest(options=options):
+                answers, code, err = run(['{"cmd":"state"}'], *options)
+                self.assertEqual(code, 2)
+                self.assertEqual(answers, [])
+                self.assertIn("vimble-drive:", err)
+
+    def test_a_bad_settings_file_is_named_without_its_values(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "settings.json")
+            with open(path, "w") as f:
+                json.dump({"analytics_host": "https://secret-host.example", "analytics_api_key": "SECRETSECRET"}, f)
+            answers, code, err = run(['{"cmd":"state"}'], "--settings", path)
+        self.assertEqual(code, 2)
+        self.assertEqual(answers, [])
+        self.assertIn(path, err)
+        self.assertIn("analytics_api_key", err)
+        self.assertNotIn("SECRET", err)
+        self.assertNotIn("secret-host", err)
+        self.assertEqual(len(err.strip().splitlines()), 1)
+
+    def test_the_data_dir_is_used_and_made_when_missing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            data = os.path.join(folder, "private", "storage")
+            answers, code, _ = run(['{"cmd":"advance","ms":1000}'], "--data-dir", data)
+            self.assertEqual(code, 0)
+            self.assertTrue(answers[0]["ok"])
+            self.assertTrue(os.path.isdir(data))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    DRIVE = sys.argv.pop(1)
+    unittest.main()
