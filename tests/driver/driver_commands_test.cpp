@@ -1,6 +1,7 @@
 // The driver's commands answered in-process: a table of command lines and what each must answer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -210,15 +211,19 @@ TEST_F(DriverTest, ResizeActivateAndDeactivateReachTheGame) {
     EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
-TEST_F(DriverTest, ScreenshotPassesOnWhatTheRendererSays) {
+TEST_F(DriverTest, ScreenshotWritesAPngOrPassesOnWhyNot) {
+    addPanel();
     std::filesystem::path file = data_.path() / "shot.png";
     json answer = send(json({{"cmd", "screenshot"}, {"path", file.string()}}).dump());
-    if (answer["ok"] == true) {
-        EXPECT_TRUE(std::filesystem::exists(file));
-    } else {
-        EXPECT_FALSE(answer["error"].get<std::string>() == "screenshot: ") << answer.dump();
-        EXPECT_FALSE(std::filesystem::exists(file));
-    }
+    ASSERT_EQ(answer["ok"], true) << answer.dump();
+    std::ifstream png(file, std::ios::binary);
+    std::string magic(8, '\0');
+    png.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+
+    json failed = send(json({{"cmd", "screenshot"}, {"path", (data_.path() / "no/such/folder/shot.png").string()}}).dump());
+    EXPECT_EQ(failed["ok"], false);
+    EXPECT_GT(failed["error"].get<std::string>().size(), std::string("screenshot: ").size()) << failed.dump();
 }
 
 TEST_F(DriverTest, QuitAnswersAndAsksTheCallerToEnd) {
