@@ -1,0 +1,225 @@
+// Vector art drawn into cached pictures and composited: fills, edges, rotation, alpha, clips, masks.
+#include <gtest/gtest.h>
+
+#include "tests/render/RenderFixture.hpp"
+
+namespace vimble::test {
+namespace {
+
+bool isBlack(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0 && p.a == 255; }
+
+TEST(Raster, RoundedRectangleHasItsFillInsideBlackOutsideAndSoftEdges) {
+    RenderFixture f;
+    // Half-pixel position: the left and top edges fall inside pixels.
+    f.box(50.5, 50.5, 100, 60, 0xff0000, 16);
+    const Bitmap& frame = f.frame();
+    ASSERT_EQ(frame.width, 200);
+    Rgba inside = pixelAt(frame, 100, 80);
+    EXPECT_EQ(inside.r, 255);
+    EXPECT_EQ(inside.g, 0);
+    EXPECT_TRUE(isBlack(pixelAt(frame, 20, 20)));
+    // The corner is cut round: the pixel at the corner of the bounding box stays background.
+    EXPECT_TRUE(isBlack(pixelAt(frame, 51, 51)));
+    int edge = pixelAt(frame, 50, 80).r;
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+    // Along the rounded corner there are several intermediate shades.
+    int shades = 0;
+    for (int i = 50; i < 62; ++i) {
+        int r = pixelAt(frame, i, i).r;
+        if (r > 10 && r < 245) ++shades;
+    }
+    EXPECT_GE(shades, 1);
+}
+
+TEST(Raster, RotatedBoxIsDrawnAtItsRotationAndCompositedWithoutResampling) {
+    RenderFixture f;
+    auto e = std::make_unique<Element>();
+    e->graphics().beginFill(0x00ff00);
+    e->graphics().drawRoundRect(-40, -40, 80, 80, 8);
+    e->graphics().endFill();
+    e->x = 100;
+    e->y = 100;
+    e->rotation = 30;
+    Element& box = f.add(std::move(e));
+
+    const DrawList& list = f.renderer.build(f.stage);
+    ASSERT_EQ(list.quads.size(), 1u);
+    const Matrix& t = list.quads[0].transform;
+    EXPECT_NEAR(t.a, 1, 1e-9);
+    EXPECT_NEAR(t.b, 0, 1e-9);
+    EXPECT_NEAR(t.tx, std::round(t.tx), 1e-6);
+
+    const Bitmap& frame = f.compositor.composite(list);
+    for (Point local : {Point{30, 30}, Point{-30, 25}, Point{0, -35}}) {
+        Point s = box.localToGlobal(local);
+        EXPECT_EQ(pixelAt(frame, int(s.x), int(s.y)).g, 255) << local.x << "," << local.y;
+    }
+    for (Point local : {Point{46, 0}, Point{0, -46}, Point{-39, -39}}) {
+        Point s = box.localToGlobal(local);
+        EXPECT_TRUE(isBlack(pixelAt(frame, int(s.x), int(s.y)))) << local.x << "," << local.y;
+    }
+    int soft = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            int g = pixelAt(frame, x, y).g;
+            if (g > 20 && g < 235) ++soft;
+        }
+    EXPECT_GT(soft, 150);  // four slanted edges of 80 px, each with a soft pixel per row
+}
+
+TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
+    RenderFixture f;
+    Element& box = f.box(20, 20, 50, 50, 0x3366ff, 6);
+    auto frameBitmap = [&] { return f.renderer.build(f.stage).quads.at(0).bitmap; };
+
+    auto first = frameBitmap();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+    EXPECT_EQ(frameBitmap(), first);
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
+
+    // Float noise from tweens and layout does not count as a change.
+    box.scaleX = 1 + 1e-9;
+    box.x = 20 + 1e-7;
+    EXPECT_EQ(frameBitmap(), first);
+
+    // Sliding by fractions of a pixel reuses the picture while it moves...
+    for (int i = 1; i <= 5; ++i) {
+        box.x = 20 + i * 7.3;
+        EXPECT_EQ(frameBitmap(), first) << "frame " << i;
+    }
+    // ...and draws it once more at its resting place, for exact edges.
+    auto rested = frameBitmap();
+    EXPECT_NE(rested, first);
+    EXPECT_EQ(frameBitmap(), rested);
+
+    box.graphics().drawCircle(10, 10, 5);
+    auto changed = frameBitmap();
+    EXPECT_NE(changed, rested);
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+
+    box.scaleX = box.scaleY = 2;
+    auto scaled = frameBitmap();
+    EXPECT_NE(scaled, changed);
+    EXPECT_GE(scaled->width, 2 * changed->width - 4);
+
+    // A spinning box is drawn once upright and turned per frame, then once more when it stops.
+    int drawn = 0;
+    for (int i = 1; i <= 10; ++i) {
+        box.rotation = i * 9;
+        frameBitmap();
+        drawn += f.renderer.rasterisedLastBuild();
+    }
+    EXPECT_LE(drawn, 1);
+    frameBitmap();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+    frameBitmap();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
+}
+
+TEST(Raster, AlphaMultipliesDownTheTree) {
+    RenderFixture f;
+    Element& parent = f.box(0, 0, 100, 100, 0xffffff);
+    parent.alpha = 0.5;
+    auto child = std::make_unique<Element>();
+    child->graphics().beginFill(0xffffff);
+    child->graphics().drawRect(120, 0, 50, 50);
+    child->graphics().endFill();
+    child->alpha = 0.5;
+    parent.addChild(std::move(child));
+
+    const Bitmap& frame = f.frame();
+    EXPECT_NEAR(pixelAt(frame, 50, 50).r, 128, 2);
+    EXPECT_NEAR(pixelAt(frame, 140, 20).r, 64, 2);
+}
+
+TEST(Raster, HiddenElementsAndMasksAreNotDrawn) {
+    RenderFixture f;
+    Element& hidden = f.box(0, 0, 50, 50, 0xffffff);
+    hidden.visible = false;
+    hidden.addChild(std::make_unique<Element>()).graphics().drawRect(0, 0, 10, 10);
+    Element& clear = f.box(60, 0, 50, 50, 0xffffff);
+    clear.alpha = 0;
+    Element& content = f.box(0, 100, 100, 100, 0xff0000);
+    Element& mask = f.box(0, 100, 100, 100, 0x00ff00);
+    content.setMask(&mask);
+    const DrawList& list = f.renderer.build(f.stage);
+    EXPECT_EQ(list.quads.size(), 1u);
+    const Bitmap& frame = f.compositor.composite(list);
+    EXPECT_TRUE(isBlack(pixelAt(frame, 25, 25)));
+    EXPECT_TRUE(isBlack(pixelAt(frame, 85, 25)));
+    EXPECT_EQ(pixelAt(frame, 50, 150).r, 255);
+    EXPECT_EQ(pixelAt(frame, 50, 150).g, 0);
+}
+
+TEST(Raster, RectangularMaskBecomesTheClipOfTheSubtree) {
+    RenderFixture f;
+    Element& content = f.box(0, 0, 200, 200, 0xff0000);
+    content.addChild(std::make_unique<Element>());
+    Element& inner = *content.getChildAt(0);
+    inner.graphics().beginFill(0x0000ff);
+    inner.graphics().drawRect(0, 0, 200, 20);
+    inner.graphics().endFill();
+    Element& mask = f.box(50, 40, 100, 80, 0xffffff);
+    mask.scaleX = 0.5;  // axis-aligned scaling keeps it a rectangle on screen
+    content.setMask(&mask);
+
+    const DrawList& list = f.renderer.build(f.stage);
+    ASSERT_EQ(list.quads.size(), 2u);
+    for (const DrawQuad& q : list.quads) {
+        ASSERT_TRUE(q.clip.has_value());
+        EXPECT_DOUBLE_EQ(q.clip->x, 50);
+        EXPECT_DOUBLE_EQ(q.clip->width, 50);
+        EXPECT_DOUBLE_EQ(q.clip->height, 80);
+    }
+    const Bitmap& frame = f.compositor.composite(list);
+    EXPECT_EQ(pixelAt(frame, 75, 80).r, 255);
+    EXPECT_TRUE(isBlack(pixelAt(frame, 120, 80)));
+    EXPECT_TRUE(isBlack(pixelAt(frame, 75, 10)));
+    EXPECT_TRUE(isBlack(pixelAt(frame, 75, 130)));
+}
+
+TEST(Raster, ShapedMaskCutsTheSubtreeIntoOnePicture) {
+    RenderFixture f;
+    Element& content = f.box(0, 0, 200, 200, 0xff0000);
+    auto disc = std::make_unique<Element>();
+    disc->graphics().beginFill(0xffffff);
+    disc->graphics().drawCircle(100, 100, 50);
+    disc->graphics().endFill();
+    Element& mask = f.add(std::move(disc));
+    content.setMask(&mask);
+
+    const DrawList& list = f.renderer.build(f.stage);
+    ASSERT_EQ(list.quads.size(), 1u);
+    auto picture = list.quads[0].bitmap;
+    const Bitmap& frame = f.compositor.composite(list);
+    EXPECT_EQ(pixelAt(frame, 100, 100).r, 255);
+    EXPECT_EQ(pixelAt(frame, 100, 55).r, 255);
+    EXPECT_TRUE(isBlack(pixelAt(frame, 60, 60)));  // inside the disc's box, outside the disc
+    EXPECT_TRUE(isBlack(pixelAt(frame, 10, 10)));
+
+    f.renderer.build(f.stage);
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
+    mask.x = 10;
+    EXPECT_NE(f.renderer.build(f.stage).quads[0].bitmap, picture);
+}
+
+TEST(Raster, GradientsAndStrokesAreDrawn) {
+    RenderFixture f;
+    auto e = std::make_unique<Element>();
+    e->graphics().beginFill(Paint::linear({0, 0}, {200, 0}, {{0, Colour::hex(0x000000)}, {1, Colour::hex(0xffffff)}}));
+    e->graphics().drawRect(0, 0, 200, 100);
+    e->graphics().endFill();
+    e->graphics().lineStyle(10, 0x00ff00);
+    e->graphics().moveTo(0, 150);
+    e->graphics().lineTo(200, 150);
+    f.add(std::move(e));
+    const Bitmap& frame = f.frame();
+    EXPECT_LT(pixelAt(frame, 10, 50).r, pixelAt(frame, 100, 50).r);
+    EXPECT_LT(pixelAt(frame, 100, 50).r, pixelAt(frame, 190, 50).r);
+    EXPECT_EQ(pixelAt(frame, 100, 150).g, 255);
+    EXPECT_TRUE(isBlack(pixelAt(frame, 100, 170)));
+}
+
+}  // namespace
+}  // namespace vimble::test
