@@ -162,16 +162,16 @@ void Element::setHeight(double h) {
     if (unscaled > 0) scaleY = h / unscaled;
 }
 
-bool Element::hitTestLocal(Point local, bool shapeFlag) const {
+bool Element::hitTestLocal(Point local, bool shapeFlag, bool asMask) const {
     if (const Element* m = mask_.get()) {
-        if (!m->hitTestPoint(concatenatedMatrix().apply(local), true)) return false;
+        if (!m->maskCovers(concatenatedMatrix().apply(local))) return false;
     }
-    if (!isMask()) {
+    if (asMask || !isMask()) {
         if (shapeFlag ? contentContains(local) : contentBounds().contains(local)) return true;
     }
     for (const auto& c : children_) {
         if (!c->visible) continue;
-        if (c->hitTestLocal(c->localMatrix().inverted().apply(local), shapeFlag)) return true;
+        if (c->hitTestLocal(c->localMatrix().inverted().apply(local), shapeFlag, asMask)) return true;
     }
     return false;
 }

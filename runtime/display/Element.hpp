@@ -106,6 +106,9 @@ public:
 
     // Point in stage pixels. With shapeFlag the drawn shapes decide; without, the bounding box.
     bool hitTestPoint(Point stagePoint, bool shapeFlag = true) const;
+    // Whether a stage point lies on the drawn shape of this element used as a mask (a mask is not
+    // drawn, but its shape still decides what of the masked element is shown and hit).
+    bool maskCovers(Point stagePoint) const { return hitTestLocal(globalToLocal(stagePoint), true, true); }
     // Own content under a point in local space.
     virtual bool contentContains(Point local) const { return graphics_.contains(local); }
 
@@ -135,7 +138,7 @@ private:
     std::unique_ptr<Element> detach(size_t index);
     void endLife();
     void queueFirstShown(Stage& s);
-    bool hitTestLocal(Point local, bool shapeFlag) const;
+    bool hitTestLocal(Point local, bool shapeFlag, bool asMask = false) const;
 
     Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;

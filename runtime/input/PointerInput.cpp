@@ -11,7 +11,7 @@ namespace {
 Element* hitIn(Element& e, Point local) {
     if (!e.visible || e.isMask()) return nullptr;
     if (Element* m = e.mask()) {
-        if (!m->hitTestPoint(e.localToGlobal(local), true)) return nullptr;
+        if (!m->maskCovers(e.localToGlobal(local))) return nullptr;
     }
     for (size_t i = e.numChildren(); i-- > 0;) {
         Element* c = e.getChildAt(i);

@@ -11,7 +11,7 @@
 namespace vimble::test {
 
 class HeadlessFixture {
-protected:
+public:
     HeadlessBackend backend{RuntimeConfig{}};
     Runtime& runtime = backend.runtime();
     Stage& stage = runtime.stage();

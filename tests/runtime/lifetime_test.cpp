@@ -30,7 +30,7 @@ private:
 };
 
 class LifetimeFixture : public HeadlessFixture {
-protected:
+public:
     std::shared_ptr<Log> log = std::make_shared<Log>();
 
     Probe& probe(std::string probeName, Element* parent = nullptr) {
@@ -84,15 +84,7 @@ struct CallbackCase {
     Log expected;
 };
 
-class RemovalInsideCallbacks : public LifetimeFixture, public ::testing::TestWithParam<CallbackCase> {
-public:
-    using LifetimeFixture::log;
-    using LifetimeFixture::motion;
-    using LifetimeFixture::note;
-    using LifetimeFixture::probe;
-    using LifetimeFixture::runtime;
-    using LifetimeFixture::stage;
-};
+class RemovalInsideCallbacks : public LifetimeFixture, public ::testing::TestWithParam<CallbackCase> {};
 
 TEST_P(RemovalInsideCallbacks, IsSafeAndTakesEffectAtOnce) {
     const CallbackCase& c = GetParam();
@@ -101,14 +93,11 @@ TEST_P(RemovalInsideCallbacks, IsSafeAndTakesEffectAtOnce) {
     EXPECT_EQ(*log, c.expected);
 }
 
-using F = RemovalInsideCallbacks;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemovalInsideCallbacks,
     ::testing::Values(
         CallbackCase{"tweenCompletionDetachesItsOwnTarget",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& anim = f.probe("anim");
                          f.motion.to(anim, Ms{100}, {{Prop::Alpha, 0}}, {Ease::QuartOut, Ms{0}, [&f, &anim] {
                                          f.stage.removeChild(anim);
@@ -118,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                      10,
                      {"completion still sees anim", "destroyed anim"}},
         CallbackCase{"tweenCompletionDetachesAnElementWhoseTweenEndsTheSameFrame",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& a = f.probe("a");
                          Probe& b = f.probe("b");
                          f.motion.to(a, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, [&f, &b] {
@@ -131,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      10,
                      {"a done", "destroyed b"}},
         CallbackCase{"tweenCompletionCancelsATweenEndingTheSameFrame",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& a = f.probe("a");
                          Probe& b = f.probe("b");
                          auto hb = std::make_shared<TweenHandle>();
@@ -145,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                      10,
                      {"a done"}},
         CallbackCase{"listenerRemovesItself",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          f.stage.addEventListener(EventType::EnterFrame, "once", [&f](Event&) {
                              f.log->push_back("once");
                              f.stage.removeEventListener(EventType::EnterFrame, "once");
@@ -157,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      {"once", "every", "every", "every"}},
         CallbackCase{"listenerRemovesALaterListenerOfTheSameDispatch",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          f.stage.addEventListener(EventType::EnterFrame, "first", [&f](Event&) {
                              f.log->push_back("first");
                              f.stage.removeEventListener(EventType::EnterFrame, "second");
@@ -169,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {"first", "first"}},
         CallbackCase{"pressListenerRemovesTheElementItListensOn",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& box = f.probe("box");
                          box.addEventListener(EventType::Press, "mousedown", [&f, &box](Event&) {
                              f.stage.removeChild(box);
@@ -185,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"handler still sees box", "stage gets it, target set", "destroyed box"}},
         // An exit run from a button: the popup leaves first, then its parts are detached from it.
         CallbackCase{"childHandlerDetachesItsParentThenItself",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& popup = f.probe("popup");
                          Probe& button = f.probe("button", &popup);
                          button.addEventListener(EventType::Click, "ok", [&f, &popup, &button](Event&) {
@@ -200,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {"handler still sees button", "destroyed popup", "destroyed button"}},
         CallbackCase{"delayedCallDetachesAnElementWhoseCallIsDueTheSameFrame",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          Probe& p = f.probe("p");
                          f.motion.delayedCall(Ms{10}, "first", [&f, &p] {
                              f.log->push_back("first");
@@ -212,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {"first", "destroyed p"}},
         CallbackCase{"delayedCallCancelsAnotherOfTheSameFrame",
-                     [](LifetimeFixture& base) {
-                         auto& f = static_cast<F&>(base);
+                     [](LifetimeFixture& f) {
                          auto second = std::make_shared<CallHandle>();
                          f.motion.delayedCall(Ms{10}, "first", [&f, second] {
                              f.log->push_back("first");
