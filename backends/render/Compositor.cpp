@@ -44,6 +44,11 @@ const Bitmap& Compositor::composite(const DrawList& list) {
         if (isTranslation(q.transform)) {
             cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx), std::round(q.transform.ty));
         } else {
+            // Resample only where the picture lands: a whole-pixel box around it.
+            Rect on = q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
+            double x0 = std::floor(on.x), y0 = std::floor(on.y);
+            cairo_rectangle(cr.get(), x0, y0, std::ceil(on.right()) - x0, std::ceil(on.bottom()) - y0);
+            cairo_clip(cr.get());
             cairo_matrix_t m = toCairo(q.transform);
             cairo_transform(cr.get(), &m);
             cairo_set_source_surface(cr.get(), source.get(), 0, 0);

@@ -11,7 +11,10 @@
 
 namespace vimble {
 
-// Premultiplied ARGB32 pixels (Cairo's layout), rows of `stride` bytes.
+// Cairo's ARGB32: one native-endian 32-bit word a pixel, 0xAARRGGBB, colour PREMULTIPLIED by alpha
+// (on little-endian machines the bytes are B, G, R, A). Rows of `stride` bytes, top row first.
+// A consumer that wants straight alpha (SDL's software renderer does) divides by alpha on upload,
+// or uploads as is and blends with "one, one minus source alpha".
 struct Bitmap {
     int width = 0;
     int height = 0;
@@ -21,15 +24,22 @@ struct Bitmap {
     std::uint64_t version = 0;
 };
 
+// One picture placed on the stage. Pictures are drawn at the scale and rotation they are shown, so
+// for art at rest the transform is a translation by whole pixels; a pure translation may be placed
+// at rounded pixels. Art that is moving, turning or scaling carries the rest of its transform here.
 struct DrawQuad {
+    // Shared with the renderer's cache: the same pointer (and version) frame after frame until the
+    // picture is drawn again, so a window can key its textures on it.
     std::shared_ptr<const Bitmap> bitmap;
-    // From bitmap pixels to stage pixels.
+    // From bitmap pixels (the top-left corner of pixel (0, 0) is (0, 0)) to stage pixels.
     Matrix transform;
+    // Multiplies the picture's alpha (already the product of every ancestor's alpha).
     double alpha = 1;
     // Axis-aligned clip in stage pixels, when a rectangular mask applies.
     std::optional<Rect> clip;
 };
 
+// Quads back to front, over the background colour; the list is the stage's size.
 struct DrawList {
     int width = 0;
     int height = 0;
