@@ -38,12 +38,6 @@ double quantiseScale(double s) {
     return std::exp2(std::ceil(std::log2(s) * kScaleStepsPerDoubling) / kScaleStepsPerDoubling);
 }
 
-Rect intersect(const Rect& r, const Rect& s) {
-    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
-    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
-    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
-}
-
 // Out to whole pixels, with one more for the anti-aliased edge.
 Rect pixelBox(const Rect& r) {
     double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
@@ -101,6 +95,12 @@ void appendMaskPath(cairo_t* cr, const Element& mask, const Matrix& toDevice) {
 }
 
 }  // namespace
+
+Rect intersect(const Rect& r, const Rect& s) {
+    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
+    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
 
 bool hasContent(const Element& e) {
     if (!e.graphics().empty()) return true;

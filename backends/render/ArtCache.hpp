@@ -65,6 +65,9 @@ private:
     int rasterised_ = 0;
 };
 
+// The overlap of two rectangles (empty when they do not meet).
+Rect intersect(const Rect& r, const Rect& s);
+
 // True when the element draws anything of its own.
 bool hasContent(const Element& e);
 

@@ -30,12 +30,6 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
     return m.transformRect(bb.rect());
 }
 
-Rect intersect(const Rect& r, const Rect& s) {
-    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
-    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
-    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
-}
-
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& artDir) : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_) {}
