@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "data/GUID.hpp"
 #include "runtime/core/Runtime.hpp"
 #include "shell/GameRecord.hpp"
 
@@ -44,6 +45,61 @@ public:
 
     // --- start-up (shell/StartUp.cpp)
     void APP_START();
+    void timer_onlaunch_loadbdd_Listener(int tick);
+    void Launch_Main_loading_screen();
+    void Launch_Branding_screen();
+    void Kill_Main_loading_screen();
+    void Kill_Branding_screen();
+    void CHECK_FIRSTUX();
+    bool CHECK_APP_VERSION();
+    void firstRun();
+    void RUN_APP_GOOD_CASE();
+    TimerHandle OnlaunchApp_Loadbdd;
+
+    // --- player data (data/Stores.cpp, data/VersionFile.cpp, data/PlayerId.cpp)
+    void saveFile();
+    // The version file's whole content, or nothing when it is missing or unreadable.
+    std::optional<std::string> readVersionFile();
+    std::optional<std::int32_t> storedTutoStep();
+    // The first-run step storage: step 1 when no step is stored.
+    void storeFirstTutoStep();
+    void SO_SAVE_TUTO_STEP();
+    void INIT_or_COLLECT_FREEBARVALUES();
+    void SO_SAVE_FREEBAR_VALUES();
+    void SO_GET_STATS();
+    void SO_SAVE_STATS();
+    void SO_GET_CORE_DATES();
+    void SO_SAVE_CORE_DATES();
+    void SO_GET_DATE_FIRST_LAUNCH();
+    void SO_SAVE_DATE_FIRST_LAUNCH();
+    std::string Generate_User_ID();
+
+    // --- services started at launch, each built in its own subsystem
+    void onNetworkChange();                   // services/Connectivity.cpp
+    void checkInternetConnection_INIT_BOOT();  // services/Connectivity.cpp
+    void INIT_AD_SDK();                       // monetisation/Advertising.cpp
+    void LAUNCH_ROUTINES_CLOCK();             // monetisation/Advertising.cpp
+    void INIT_GLB_ARRAY_IAP_DICTIONNARY();    // monetisation/Purchases.cpp
+    void INIT_INAPP_PAYMENT();                // monetisation/Purchases.cpp
+    void FACEBOOK_INIT_SDK();                 // services/Share.cpp
+    void START_LISTEN_ENTER_QUIT_APP();       // services/Lifecycle.cpp
+    void COLLECT_DATA_n_SEND_AMPLITUDE();     // services/Analytics.cpp
+    void INIT_MAIN_MENU();                    // challenge/MainMenu.cpp
+    void START_EMITION_FIREFLY();             // presentation/Fireflies.cpp
+
+    // --- questions (challenge/Equations.cpp)
+    void INIT_EQUATION_SELECTOR();
+    void CHALLENGE_LAUNCHER();
+    void CALCULATE_EQUATION_TYPE_RANGE();
+    void CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration);
+    std::string EQUATION_TYPE_CREATION(std::int32_t type);
+    void SHUFFLE_ARRAY(std::vector<std::string>& list);
+    void DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text);
+    // The cross table (challenge/CrossTable.cpp)
+    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+
+    // --- first-run terms screen (presentation/TermsScreen.cpp)
+    void CONSTRUCT_TERMS_SERVICES_FTUX();
 
     // --- layout (shell/Layout.cpp)
     static constexpr const char* kZoneGuides[7] = {
@@ -89,8 +145,12 @@ public:
 
 private:
     void playEffect(const char* asset);
+    // randomRange_inclusive stored into an integer.
+    std::int32_t draw(double min, double max);
+    void buildEditorPlacedChildren();
 
     Runtime& runtime_;
+    GUID guid_;
 };
 
 }  // namespace vimble

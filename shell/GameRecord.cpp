@@ -15,7 +15,7 @@ std::int32_t toInteger(double value) {
 
 nlohmann::json recordToJson(const GameRecord& r) {
     using nlohmann::json;
-    auto text = [](const Text& t) { return t ? json(*t) : json(nullptr); };
+    auto text = [](const OptionalText& t) { return t ? json(*t) : json(nullptr); };
     auto real = [](double v) { return std::isnan(v) ? json(nullptr) : json(v); };
     auto playback = [](Playback p) { return p ? json(p.id) : json(nullptr); };
     json j;

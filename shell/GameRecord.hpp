@@ -16,7 +16,7 @@
 namespace vimble {
 
 // Texts that were never set read as absent.
-using Text = std::optional<std::string>;
+using OptionalText = std::optional<std::string>;
 // An instant in ms since 1970-01-01 00:00 UTC.
 using Date = std::int64_t;
 // Integers of the record are 32-bit signed; reals never set read NaN.
@@ -29,9 +29,9 @@ struct GameRecord {
         : GLB_START_SESSION_DATE(now), GLB_END_SESSION_DATE(now), GLB_DATE_RELOAD_TICKETS(now) {}
 
     // Start-up, platform and layout
-    Text GLB_OS;
-    Text GLB_Language;
-    Text currentVersion = "1.1.4";
+    OptionalText GLB_OS;
+    OptionalText GLB_Language;
+    OptionalText currentVersion = "1.1.4";
     std::int32_t GLB_Tutostep_number = 1;
     bool GLB_INIT_CORE_DATAS_STARTUP = false;
     std::int32_t MASTER_REZ_W = 640;
@@ -50,10 +50,10 @@ struct GameRecord {
     bool SONG_ON = true;
     Playback mySongChannel;
     Playback mySoundChannel;
-    Text TheSound;
+    OptionalText TheSound;
 
     // Session, statistics and stored player values
-    Text GLB_User_ID = "000-000-000";
+    OptionalText GLB_User_ID = "000-000-000";
     std::int32_t GLB_HARD_CURRENCY = 20;
     std::int32_t GLB_SOFT_CURRENCY = 2520;
     std::int32_t GLB_TICKET_CURRENCY = 5;
@@ -70,12 +70,12 @@ struct GameRecord {
     std::int32_t GLB_Stats_IAP_purchased = 0;
 
     // Advertising and purchases
-    Text GLB_Ad_unit = "--";
+    OptionalText GLB_Ad_unit = "--";
     bool GLB_INIT_AD_SDK_STATUS = false;
     bool GLB_BANNER_LOADED = false;
     std::int32_t ROUTINE_BANNER_LOAD = 5;
     bool GLB_IAP_AVAILABLE = false;
-    Text GLB_Currency_symbol = "€";
+    OptionalText GLB_Currency_symbol = "€";
     nlohmann::json GLB_Array_IAP_data = nlohmann::json::array();
     std::optional<nlohmann::json> GLB_arr_IAP_start_Json;
 
@@ -87,8 +87,8 @@ struct GameRecord {
     std::int32_t GLB_EQUA_TYPE_MIN = 1;
     std::int32_t GLB_EQUA_TYPE_MAX = 1;
     std::int32_t GLB_EQUATION_TYPE_USED = 0;
-    Text GLB_EQUATION_TO_SHOW = "---";
-    Text GLB_GOOD_ANSWER_STR = "";
+    OptionalText GLB_EQUATION_TO_SHOW = "---";
+    OptionalText GLB_GOOD_ANSWER_STR = "";
     // Box values are texts: each is one character of the answer ("-" included) or a filler digit.
     std::vector<std::string> GLB_ARRAY_SUFFLED_ANSWER{"1", "5", "6", "7"};
     std::int32_t GLB_CONST_AMOUNT_BIG_WOODBOX = 4;

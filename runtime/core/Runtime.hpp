@@ -30,7 +30,7 @@ struct RuntimeConfig {
     std::shared_ptr<const ArtLibrary> art;
 };
 
-enum class AppNotice { Activate, Deactivate };
+enum class AppNotice { Activate, Deactivate, NetworkChange };
 
 class Runtime {
 public:

@@ -1,0 +1,56 @@
+// Building a game element from its art, and the two-step exit every element follows.
+#include "shell/GameElement.hpp"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "runtime/art/ArtLibrary.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+GameElement::GameElement(GAME_root& root, const std::string& artClass) : root_(root) {
+    root.runtime().art().buildInto(*this, artClass);
+    className = artClass;
+}
+
+GameElement::~GameElement() {
+    // Elements detached directly (not through removeallchild) still drop their stage listeners.
+    for (const StageListener& l : stageListeners_) root_.stageRef().removeEventListener(l.type, l.key);
+}
+
+Element& GameElement::part(std::string_view path) { return requirePart(*this, path); }
+
+std::string GameElement::stageKey(const std::string& what) const {
+    // Unique per element, so two elements of one class never share a stage listener.
+    return className + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." + what;
+}
+
+void GameElement::listenOnStage(EventType type, const std::string& what, Listener fn) {
+    std::string key = stageKey(what);
+    // A detached element hears nothing, even before its listeners are swept.
+    Listener guarded = [self = ref(), fn = std::move(fn)](Event& e) {
+        if (self) fn(e);
+    };
+    if (root_.stageRef().addEventListener(type, key, std::move(guarded))) stageListeners_.push_back({type, key});
+}
+
+void GameElement::stopListeningOnStage(EventType type, const std::string& what) {
+    std::string key = stageKey(what);
+    root_.stageRef().removeEventListener(type, key);
+    std::erase_if(stageListeners_, [&](const StageListener& l) { return l.type == type && l.key == key; });
+}
+
+bool GameElement::listeningOnStage(EventType type, const std::string& what) const {
+    return root_.stageRef().hasEventListener(type, stageKey(what));
+}
+
+void GameElement::removeallchild() {
+    for (const StageListener& l : stageListeners_) root_.stageRef().removeEventListener(l.type, l.key);
+    stageListeners_.clear();
+    root_.motion().cancelTweensOf(*this);
+    while (numChildren() > 0) removeChildAt(numChildren() - 1);
+    if (Element* p = parent()) p->removeChild(*this);
+}
+
+}  // namespace vimble
