@@ -149,8 +149,10 @@ Rect Element::getBounds(const Element* targetSpace) const {
     return bb.rect();
 }
 
-double Element::width() const { return parent_ ? getBounds(parent_).width : getBounds(nullptr).width * scaleX; }
-double Element::height() const { return parent_ ? getBounds(parent_).height : getBounds(nullptr).height * scaleY; }
+// The size as displayed in the parent's space, so an element measured before it is attached (a box
+// placed by its tilted width) gets the same answer as after.
+double Element::width() const { return localMatrix().transformRect(getBounds(nullptr)).width; }
+double Element::height() const { return localMatrix().transformRect(getBounds(nullptr)).height; }
 
 void Element::setWidth(double w) {
     double unscaled = getBounds(nullptr).width;

@@ -150,6 +150,22 @@ TEST_F(HeadlessTest, ParentBoundsCoverItsTurnedChildren) {
     EXPECT_NEAR(parent.height(), 20 / std::sqrt(2.0), 1e-9);
 }
 
+// A big box is measured after its scale and tilt are set and before it is added to the root.
+TEST_F(HeadlessTest, DisplayedSizeCountsScaleAndTiltBeforeAndAfterAttaching) {
+    auto box = std::make_unique<Element>();
+    box->graphics().beginFill(0xA0522D);
+    box->graphics().drawRect(-50, -25, 100, 50);
+    box->graphics().endFill();
+    box->scaleX = box->scaleY = 1.5;
+    box->rotation = -90;
+    const double expectedWidth = 75, expectedHeight = 150;
+    EXPECT_NEAR(box->width(), expectedWidth, 1e-9);
+    EXPECT_NEAR(box->height(), expectedHeight, 1e-9);
+    Element& attached = add("BLOCK_DECK").addChild(std::move(box));
+    EXPECT_NEAR(attached.width(), expectedWidth, 1e-9);
+    EXPECT_NEAR(attached.height(), expectedHeight, 1e-9);
+}
+
 struct SizeCase {
     std::string name;
     double scaleX, scaleY;
