@@ -6,6 +6,7 @@
 
 #include "app/ElementJson.hpp"
 #include "backends/headless/Screenshot.hpp"
+#include "runtime/art/ArtLibrary.hpp"
 
 namespace vimble {
 
@@ -56,6 +57,13 @@ json okAnswer(json fields = json::object()) {
 
 json errorAnswer(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
+std::filesystem::path shippedArtDir() { return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art"; }
+
+RuntimeConfig withArt(RuntimeConfig config) {
+    if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(shippedArtDir()));
+    return config;
+}
+
 }  // namespace
 
 const Driver::CommandEntry Driver::kCommands[] = {
@@ -69,8 +77,10 @@ const Driver::CommandEntry Driver::kCommands[] = {
 };
 
 Driver::Driver(RuntimeConfig config)
-    : backend_(std::move(config)),
+    : renderer_(shippedArtDir()),
+      backend_(withArt(std::move(config))),
       root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
+    backend_.runtime().stage().setTextEngine(&renderer_.textEngine());
     root_.APP_START();
     settle();
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/headless/HeadlessBackend.hpp"
+#include "backends/render/Renderer.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -15,7 +16,8 @@ public:
     // Longest "advance" in one command, so a typo cannot spin the driver for days of frames.
     static constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
 
-    // Puts GAME_root on the stage and launches the game.
+    // Loads the shipped fonts, and the shipped art unless the config brings its own, puts GAME_root
+    // on the stage and launches the game. Throws ArtError or RenderError naming a broken file.
     explicit Driver(RuntimeConfig config);
 
     // One command line in, one answer line out (no newline). Never throws.
@@ -55,6 +57,8 @@ private:
     // Runs the "when first shown" set-ups and the sweep that a handler outside a frame left behind.
     void settle();
 
+    // Measures text and finds links as the window does.
+    Renderer renderer_;
     HeadlessBackend backend_;
     GAME_root& root_;
     bool quit_ = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,19 +63,21 @@ int main(int argc, char** argv) {
         return failStart(std::string("data folder: ") + e.what());
     }
 
-    std::ios::sync_with_stdio(false);
+    std::optional<vimble::Driver> driver;
     try {
-        vimble::Driver driver(std::move(config));
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            std::cout << driver.handleLine(line) << '\n' << std::flush;
-            // As a killed app ends: no deactivation, nothing saved beyond what the game saved itself.
-            if (driver.quitRequested()) std::_Exit(0);
-        }
+        driver.emplace(std::move(config));
     } catch (const std::exception& e) {
-        std::cerr << "vimble-drive: the game stopped: " << e.what() << "\n";
+        std::cerr << "vimble-drive: the game cannot start: " << e.what() << "\n";
         return 1;
+    }
+
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << driver->handleLine(line) << '\n' << std::flush;
+        // As a killed app ends: no deactivation, nothing saved beyond what the game saved itself.
+        if (driver->quitRequested()) std::_Exit(0);
     }
     return 0;
 }
