@@ -68,13 +68,15 @@ public:
     // Each phase is followed by the set-ups it caused, so a set-up always runs after the handler
     // that built its element has returned. The backend draws after this returns.
     void frame(Ms now);
+    // Runs the pending "when first shown" set-ups and sweeps detached elements. Call it after
+    // handling anything outside a frame (the launch, a driver command).
+    void settle();
 
 private:
     struct PendingPointer {
         PointerAction action;
         Point p;
     };
-    void settle();
 
     RuntimeConfig config_;
     Platform& platform_;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "backends/headless/HeadlessBackend.hpp"
+#include "GameHarness.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -11,8 +12,8 @@ namespace {
 
 class Equations : public ::testing::Test {
 protected:
-    HeadlessBackend backend{RuntimeConfig{.seed = 7}};
-    GAME_root root{backend.runtime()};
+    testing::GameHarness game{{.seed = 7, .launch = false}};
+    GAME_root& root = game.root();
 };
 
 TEST_F(Equations, TypeBoundsFollowTheLadder) {
@@ -130,8 +131,8 @@ TEST_F(Equations, FirstQuestionOfAChallengeIsAnAdditionOfSmallNumbers) {
 
 TEST_F(Equations, ASeedReproducesTheQuestions) {
     auto questions = [](std::uint64_t seed) {
-        HeadlessBackend b(RuntimeConfig{.seed = seed});
-        GAME_root r(b.runtime());
+        testing::GameHarness g({.seed = seed, .launch = false});
+        GAME_root& r = g.root();
         std::vector<std::string> out;
         r.GLB_STEP_DIFFI_GENERAL = 12;
         r.GLB_ITERATION_STEP_DIFFI_GEN = 1;

@@ -8,6 +8,7 @@
 #include "backends/headless/HeadlessBackend.hpp"
 #include "data/GUID.hpp"
 #include "runtime/device/Sha1.hpp"
+#include "GameHarness.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -22,8 +23,8 @@ TEST(SharedOperations, RandomRangeInclusiveBounds) {
     const RandomCase cases[] = {
         {3, 3, 3, 3}, {5, 4, 5, 5}, {5, 2, 3, 5}, {1, 9, 1, 9}, {0, 1920, 0, 1920},
     };
-    HeadlessBackend backend({});
-    GAME_root root(backend.runtime());
+    testing::GameHarness game({.launch = false});
+    GAME_root& root = game.root();
     for (const RandomCase& c : cases) {
         std::set<double> seen;
         for (int i = 0; i < 2000; ++i) {
@@ -75,11 +76,8 @@ TEST(SharedOperations, PlatformNameAndTests) {
         {"LNX", "-", false, false, false},
     };
     for (const Case& c : cases) {
-        RuntimeConfig config;
-        config.device.platform = c.platform;
-        HeadlessBackend backend(config);
-        GAME_root root(backend.runtime());
-        root.APP_START();
+        testing::GameHarness game({.platform = c.platform});
+        GAME_root& root = game.root();
         EXPECT_EQ(root.GLB_OS, c.os) << c.platform;
         EXPECT_EQ(root.isAND(), c.android) << c.platform;
         EXPECT_EQ(root.isIOS(), c.ios) << c.platform;
