@@ -8,6 +8,8 @@ namespace vimble {
 
 namespace {
 
+constexpr double kTolerance = 1e-6;
+
 Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 }  // namespace
@@ -57,14 +59,22 @@ void GeometryPresenter::drawQuad(const DrawQuad& quad, SDL_Texture* texture) {
     // Premultiplied pixels are faded by scaling every channel, straight ones by their alpha only.
     Uint8 tint = cache_.premultiplied() ? alpha : 255;
 
-    // The renderer caches art at the scale it is shown, so most quads are unrotated: a plain copy
-    // is several times cheaper than textured triangles, above all on the software renderer.
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+    // The renderer caches art at the scale and rotation it is shown, so most quads are plain
+    // translations: a copy at whole pixels (as the compositor places them) is several times cheaper
+    // than textured triangles, above all on the software renderer.
+    bool axisAligned = std::abs(m.b) < kTolerance && std::abs(m.c) < kTolerance && m.a > 0 && m.d > 0;
+    if (axisAligned) {
         SDL_SetTextureColorMod(texture, tint, tint, tint);
         SDL_SetTextureAlphaMod(texture, alpha);
-        SDL_FRect dst{static_cast<float>(m.tx), static_cast<float>(m.ty), static_cast<float>(bitmap.width * m.a),
-                      static_cast<float>(bitmap.height * m.d)};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        if (std::abs(m.a - 1) < kTolerance && std::abs(m.d - 1) < kTolerance) {
+            SDL_Rect dst{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)), bitmap.width,
+                         bitmap.height};
+            SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        } else {
+            SDL_FRect dst{static_cast<float>(m.tx), static_cast<float>(m.ty), static_cast<float>(bitmap.width * m.a),
+                          static_cast<float>(bitmap.height * m.d)};
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        }
         return;
     }
     SDL_Color colour{tint, tint, tint, alpha};

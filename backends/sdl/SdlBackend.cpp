@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 
@@ -24,6 +25,14 @@ const char* actionName(PointerAction a) {
             return "release";
     }
     return "?";
+}
+
+// One line of the input log, flushed at once so that a test watching it sees each event as it comes.
+template <class... Args>
+void log(const char* format, Args... args) {
+    std::printf(format, args...);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 double msBetween(Uint64 from, Uint64 to) {
@@ -56,6 +65,10 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     choosePresenter(options.presenter);
     syncSizes(nullptr);
+    // Making a renderer may re-create the window (hidden, then shown again): those events are the
+    // window's own start-up, not the player leaving the game.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -63,9 +76,15 @@ SdlBackend::~SdlBackend() = default;
 void SdlBackend::choosePresenter(const std::string& wanted) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_.get(), &info);
-    if (!wanted.empty() && wanted != "geometry")
-        throw WindowError("unknown presenter \"" + wanted + "\" (expected geometry)");
-    presenter_ = std::make_unique<GeometryPresenter>(renderer_.get(), supportsPremultipliedBlend(renderer_.get()));
+    std::string choice = wanted;
+    if (choice.empty()) choice = std::string_view(info.name) == "software" ? "composite" : "geometry";
+    if (choice == "geometry") {
+        presenter_ = std::make_unique<GeometryPresenter>(renderer_.get(), supportsPremultipliedBlend(renderer_.get()));
+    } else if (choice == "composite") {
+        presenter_ = std::make_unique<CompositePresenter>(renderer_.get());
+    } else {
+        throw WindowError("unknown presenter \"" + wanted + "\" (expected geometry or composite)");
+    }
 }
 
 RuntimeConfig SdlBackend::runtimeConfig() {
@@ -93,22 +112,22 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     drawableWidth_ = dw;
     drawableHeight_ = dh;
     if (!runtime) return;
-    if (options_.logInput) std::printf("stage resize %d %d\n", dw, dh);
+    if (options_.logInput) log("stage resize %d %d", dw, dh);
     runtime->stage().resize(dw, dh);
 }
 
-void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice) {
+void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice, const char* why) {
     if (!notice) return;
-    if (options_.logInput) std::printf("app %s\n", noticeName(*notice));
+    if (options_.logInput) log("app %s%s", noticeName(*notice), why);
     runtime.notifyApp(*notice);
 }
 
 bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSizes(&runtime);
-    notify(runtime, activity_.onEvent(event));
+    notify(runtime, activity_.onEvent(event), "");
     if (std::optional<PointerEvent> p = pointer_.onEvent(event)) {
-        if (options_.logInput) std::printf("pointer %s %.0f %.0f\n", actionName(p->action), p->at.x, p->at.y);
+        if (options_.logInput) log("pointer %s %.0f %.0f", actionName(p->action), p->at.x, p->at.y);
         runtime.queuePointer(p->action, p->at);
     }
     return true;
@@ -146,7 +165,7 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         Uint64 spent = SDL_GetTicks64() - frameStart;
         if (spent < interval) SDL_Delay(static_cast<Uint32>(interval - spent));
     }
-    notify(runtime, activity_.onQuit());
+    notify(runtime, activity_.onQuit(), " (closing)");
     if (options_.timeDraw) std::printf("draw timing (%s presenter): %s\n", presenterName().data(), timer_.summary().c_str());
     std::fflush(stdout);
     return frames;

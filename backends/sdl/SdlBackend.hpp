@@ -69,7 +69,7 @@ private:
     void choosePresenter(const std::string& wanted);
     // Handles one event between frames; false when the window is closing.
     bool handle(Runtime& runtime, const SDL_Event& event);
-    void notify(Runtime& runtime, std::optional<AppNotice> notice);
+    void notify(Runtime& runtime, std::optional<AppNotice> notice, const char* why);
     void syncSizes(Runtime* runtime);
     void drawFrame(Runtime& runtime, const FrameBuilder& build);
 

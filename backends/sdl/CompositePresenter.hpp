@@ -1,0 +1,29 @@
+// Draws the whole frame in software with the compositor and shows it as one streaming texture.
+#pragma once
+
+#include <SDL.h>
+
+#include "backends/render/Compositor.hpp"
+#include "backends/sdl/Presenter.hpp"
+
+namespace vimble {
+
+class CompositePresenter : public Presenter {
+public:
+    explicit CompositePresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~CompositePresenter() override;
+    CompositePresenter(const CompositePresenter&) = delete;
+    CompositePresenter& operator=(const CompositePresenter&) = delete;
+
+    void draw(const DrawList& list) override;
+    std::string_view name() const override { return "composite"; }
+
+private:
+    SDL_Renderer* renderer_;
+    Compositor compositor_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace vimble

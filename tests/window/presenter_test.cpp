@@ -1,0 +1,159 @@
+// The window's textured-quad presenter shows what the compositor's screenshots show.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backends/render/Compositor.hpp"
+#include "backends/sdl/GeometryPresenter.hpp"
+#include "backends/sdl/TextureCache.hpp"
+
+namespace vimble {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 160;
+
+// Premultiplied pixels whose alpha runs from clear to opaque across the picture, with a colour
+// that changes down it: every blend mistake (straight versus premultiplied, alpha applied twice)
+// shows somewhere.
+std::shared_ptr<Bitmap> gradient(int w, int h) {
+    auto b = std::make_shared<Bitmap>();
+    b->width = w;
+    b->height = h;
+    b->stride = w * 4;
+    b->pixels.resize(static_cast<size_t>(b->stride) * h);
+    b->version = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t a = static_cast<std::uint32_t>(255 * x / (w - 1));
+            std::uint32_t r = 255, g = static_cast<std::uint32_t>(255 * y / (h - 1)), bl = 60;
+            std::uint32_t p = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (bl * a / 255);
+            std::memcpy(&b->pixels[static_cast<size_t>(y) * b->stride + 4 * x], &p, 4);
+        }
+    return b;
+}
+
+struct SoftwareTarget {
+    SoftwareTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SoftwareTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::uint32_t pixel(int x, int y) const {
+        std::uint32_t p;
+        std::memcpy(&p, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x, 4);
+        return p;
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+std::uint32_t framePixel(const Bitmap& frame, int x, int y) {
+    std::uint32_t p;
+    std::memcpy(&p, &frame.pixels[static_cast<size_t>(y) * frame.stride + 4 * x], 4);
+    return p;
+}
+
+struct Difference {
+    int max = 0;
+    double mean = 0;
+};
+
+Difference compare(const SoftwareTarget& window, const Bitmap& frame) {
+    Difference d;
+    double total = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t a = window.pixel(x, y), b = framePixel(frame, x, y);
+            for (int shift : {16, 8, 0}) {
+                int diff = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                d.max = std::max(d.max, diff);
+                total += diff;
+            }
+        }
+    d.mean = total / (kWidth * kHeight * 3);
+    return d;
+}
+
+DrawList listOf(std::vector<DrawQuad> quads) {
+    DrawList list;
+    list.width = kWidth;
+    list.height = kHeight;
+    list.background = Colour::hex(0x204060);
+    list.quads = std::move(quads);
+    return list;
+}
+
+TEST(GeometryPresenter, MatchesTheCompositorOnTheSoftwareRenderer) {
+    auto art = gradient(40, 30);
+    struct Case {
+        const char* what;
+        std::vector<DrawQuad> quads;
+        int maxDiff;       // per channel, anywhere
+        double meanDiff;   // per channel, over the frame
+    };
+    const Case cases[] = {
+        {"translated to whole pixels, as the compositor rounds", {{art, Matrix::translate(10.4, 20.6), 1, {}}}, 3, 0.2},
+        {"faded to half", {{art, Matrix::translate(60, 10), 0.5, {}}}, 3, 0.2},
+        {"overlapping, in order",
+         {{art, Matrix::translate(20, 20), 1, {}}, {art, Matrix::translate(35, 30), 0.8, {}}}, 4, 0.2},
+        {"clipped by a rectangular mask", {{art, Matrix::translate(5, 55), 1, Rect{15, 60, 20, 10}}}, 3, 0.2},
+        // Resampling differs between the two at the edges, so these are held to the average.
+        {"scaled", {{art, Matrix::translate(10, 80) * Matrix::scale(2, 1.5), 1, {}}}, 128, 1.0},
+        {"rotated", {{art, Matrix::translate(90, 60) * Matrix::rotate(30), 1, {}}}, 255, 2.0},
+    };
+    for (const Case& c : cases) {
+        DrawList list = listOf(c.quads);
+        SoftwareTarget window;
+        ASSERT_NE(window.renderer, nullptr) << SDL_GetError();
+        GeometryPresenter presenter(window.renderer, supportsPremultipliedBlend(window.renderer));
+        presenter.draw(list);
+        SDL_RenderPresent(window.renderer);
+        Compositor compositor;
+        Difference d = compare(window, compositor.composite(list));
+        EXPECT_LE(d.max, c.maxDiff) << c.what;
+        EXPECT_LE(d.mean, c.meanDiff) << c.what;
+    }
+}
+
+TEST(TextureCache, UploadsABitmapAgainOnlyWhenItChanges) {
+    SoftwareTarget window;
+    GeometryPresenter presenter(window.renderer, false);
+    auto art = gradient(8, 8);
+    DrawList list = listOf({{art, Matrix::translate(1, 1), 1, {}}, {art, Matrix::translate(20, 1), 1, {}}});
+
+    presenter.draw(list);
+    presenter.draw(list);
+    EXPECT_EQ(presenter.cache().uploads(), 1u) << "one bitmap shown twice, over two frames";
+
+    ++art->version;
+    presenter.draw(list);
+    EXPECT_EQ(presenter.cache().uploads(), 2u) << "its pixels changed";
+
+    list.quads.clear();
+    art.reset();
+    presenter.draw(list);
+    EXPECT_EQ(presenter.cache().size(), 0u) << "the bitmap is gone, so is its texture";
+}
+
+TEST(TextureCache, ConvertsPremultipliedPixelsToStraightAlpha) {
+    struct Case {
+        std::uint32_t premultiplied, straight;
+    };
+    const Case cases[] = {
+        {0x00000000, 0x00000000}, {0xFF123456, 0xFF123456}, {0x80800000, 0x80FF0000},
+        {0x40201008, 0x40804020}, {0x01010101, 0x01FFFFFF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(straightAlpha(c.premultiplied), c.straight) << std::hex << c.premultiplied;
+}
+
+}  // namespace
+}  // namespace vimble
