@@ -79,8 +79,29 @@ void addCell(Stage& stage, const ArtLibrary& art, const std::string& name, int i
     cell.addChild(label(name + note, {8, kCellHeight - kLabelHeight - 8, kCellWidth - 16, kLabelHeight}, 14, 0xF2EEE4));
 }
 
+// One class alone at its design size, on a plain backdrop, for a close look.
+int renderOne(const ArtLibrary& art, const std::string& name, const std::filesystem::path& out) {
+    auto element = art.build(name);
+    element->visible = true;
+    const Rect b = element->getBounds(nullptr);
+    const double margin = 16;
+    Stage stage(static_cast<int>(std::max(b.width, 1.0) + 2 * margin), static_cast<int>(std::max(b.height, 1.0) + 2 * margin));
+    stage.graphics().beginFill(0x3A3F44);
+    stage.graphics().drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
+    stage.graphics().endFill();
+    element->x = margin - b.x;
+    element->y = margin - b.y;
+    stage.addChild(std::move(element));
+    if (std::string failure = saveScreenshot(stage, out); !failure.empty()) {
+        std::cerr << "vimble-contact-sheet: " << failure << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out.string() << " (" << name << ")\n";
+    return 0;
+}
+
 int usage() {
-    std::cerr << "usage: vimble-contact-sheet [--out FILE] [--art DIR]\n";
+    std::cerr << "usage: vimble-contact-sheet [--out FILE] [--art DIR] [--class NAME]\n";
     return 2;
 }
 
@@ -89,13 +110,17 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path out = VIMBLE_SOURCE_DIR "/docs/contact-sheet.png";
     std::filesystem::path artDir = VIMBLE_SOURCE_DIR "/art";
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 < argc && std::strcmp(argv[i], "--out") == 0) out = argv[++i];
         else if (i + 1 < argc && std::strcmp(argv[i], "--art") == 0) artDir = argv[++i];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--class") == 0) only = argv[++i];
         else return usage();
     }
     try {
         const ArtLibrary art = ArtLibrary::load(artDir);
+        if (!out.parent_path().empty()) std::filesystem::create_directories(out.parent_path());
+        if (!only.empty()) return renderOne(art, only, out);
         const auto names = art.classNames();
         const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
         Stage stage(static_cast<int>(kColumns * kCellWidth), static_cast<int>(kHeaderHeight + rows * kCellHeight));
@@ -105,7 +130,6 @@ int main(int argc, char** argv) {
         stage.addChild(label("Vimble art library: " + std::to_string(names.size()) + " classes",
                              {0, 18, double(stage.stageWidth()), 44}, 26, 0xF7E27C));
         for (size_t i = 0; i < names.size(); ++i) addCell(stage, art, names[i], static_cast<int>(i));
-        if (!out.parent_path().empty()) std::filesystem::create_directories(out.parent_path());
         if (std::string failure = saveScreenshot(stage, out); !failure.empty()) {
             std::cerr << "vimble-contact-sheet: " << failure << "\n";
             return 1;

@@ -25,7 +25,7 @@ constexpr std::array<const char*, 4> kShapeKeys{"fill", "stroke", "radius", "blu
 constexpr std::array<const char*, 8> kTextKeys{"font", "size", "colour", "align", "bold", "wrap", "box", "html"};
 constexpr std::array<const char*, 6> kRootKeys{"group", "about", "visible", "alpha", "mouseEnabled", "mouseChildren"};
 // A soft shape is this many stacked translucent copies, each a little larger than the last.
-constexpr int kSoftLayers = 7;
+constexpr int kSoftLayers = 12;
 
 template <size_t N>
 bool among(const std::array<const char*, N>& list, const std::string& key) {
