@@ -1,0 +1,116 @@
+// Screen composition: the layering pass, construct-or-reorder, the challenge teardown and the bounce.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameHarness.hpp"
+#include "shell/GameElement.hpp"
+
+namespace vimble {
+namespace {
+
+using testing::GameHarness;
+
+// A plain named element on the root, standing in for a screen element.
+Element& addNamed(GAME_root& root, const std::string& name, bool visible = true) {
+    auto e = std::make_unique<Element>();
+    e->name = name;
+    e->visible = visible;
+    return root.addChild(std::move(e));
+}
+
+std::vector<std::string> tail(const std::vector<std::string>& all, size_t n) {
+    return {all.end() - static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end()};
+}
+
+const std::vector<std::string> kAlwaysPresentOrder = {
+    "BOARD_CONTAINER",        "Debug_stats_memory_fps",  "ZONING_SAFE_ZONE_NOTCH", "ZONING_HUD_AP_FREEBAR",
+    "ZONING_BOARD",           "ZONING_DECK",             "ZONING_BOOSTERS_BOTTOM", "ZONING_SAFE_AREA_BOTTOM",
+    "ZONING_VIMBLE_TABLE",
+};
+
+TEST(Layering, PassWithOnlyTheEditorPlacedChildren) {
+    GameHarness game;
+    GAME_root& root = game.root();
+    addNamed(root, "BLOCK_DECK");
+    root.Make_sure_UI_layers_well_ordered();
+    EXPECT_EQ(tail(game.childNames(), kAlwaysPresentOrder.size()), kAlwaysPresentOrder);
+    EXPECT_FALSE(root.getChildByName("Debug_stats_memory_fps")->visible);
+    for (const char* zone : GAME_root::kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible);
+}
+
+TEST(Layering, ListedElementsComeForwardInOrderAndShow) {
+    GameHarness game;
+    GAME_root& root = game.root();
+    // Added in the wrong order, some hidden, with unlisted ones on top.
+    addNamed(root, "POPUP_OUT_OF_STARS", false);
+    addNamed(root, "BLACK_BOARD");
+    addNamed(root, "BLOCK_HC_SC", false);
+    addNamed(root, "popup_terms_services_ftux");
+    addNamed(root, "POPUP_CHALLENGE_FINISH");
+    addNamed(root, "BTN_start_challenge");
+    root.Make_sure_UI_layers_well_ordered();
+
+    std::vector<std::string> expected = {"popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC", "BLACK_BOARD",
+                                         "POPUP_OUT_OF_STARS"};
+    std::vector<std::string> names = game.childNames();
+    auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    for (size_t i = 1; i < expected.size(); ++i) EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
+    // The debug holder and the zone guides close the order.
+    EXPECT_EQ(tail(names, 8), tail(kAlwaysPresentOrder, 8));
+    EXPECT_EQ(at("POPUP_OUT_OF_STARS") + 1, at("Debug_stats_memory_fps"));
+    for (const char* unlisted : {"POPUP_CHALLENGE_FINISH", "BTN_start_challenge", "popup_loading_screen"})
+        EXPECT_LT(at(unlisted), at("popup_terms_services_ftux")) << unlisted << " stays behind every listed element";
+    EXPECT_TRUE(root.getChildByName("POPUP_OUT_OF_STARS")->visible);
+    EXPECT_TRUE(root.getChildByName("BLOCK_HC_SC")->visible);
+}
+
+TEST(Layering, ConstructingAPresentNameCreatesNothing) {
+    GameHarness game;
+    GAME_root& root = game.root();
+    const size_t before = root.numChildren();
+    root.Launch_Main_loading_screen();  // present since the launch: "nothing"
+    EXPECT_EQ(root.numChildren(), before);
+
+    // A reordering constructor lifts the listed elements when its name is present.
+    addNamed(root, "BLOCK_HC_SC");
+    addNamed(root, "popup_terms_services_ftux");
+    addNamed(root, "BLOCK_DECK");
+    root.CONSTRUCT_TERMS_SERVICES_FTUX();
+    std::vector<std::string> names = game.childNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "popup_terms_services_ftux"), 1);
+    auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    EXPECT_LT(at("BLOCK_DECK"), at("popup_terms_services_ftux"));
+    EXPECT_LT(at("popup_terms_services_ftux"), at("BLOCK_HC_SC"));
+}
+
+TEST(Teardown, RemovesWhatIsPresentAndSkipsTheRest) {
+    GameHarness game;
+    GAME_root& root = game.root();
+    for (const char* n : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3",
+                          "BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT"})
+        addNamed(root, n);
+    root.REMOVE_ALL_ACTION_PHASE();
+    game.runtime().settle();
+    for (const char* gone : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3"})
+        EXPECT_EQ(root.getChildByName(gone), nullptr) << gone;
+    for (const char* kept : {"BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT", "popup_loading_screen"})
+        EXPECT_NE(root.getChildByName(kept), nullptr) << kept;
+}
+
+TEST(Bounce, ScaleDipsAndReturnsInAFifthOfASecond) {
+    GameHarness game;
+    Element& button = addNamed(game.root(), "button");
+    game.root().Bounce_motion_effect(button);
+    EXPECT_EQ(button.scaleX, 0.8);
+    EXPECT_EQ(button.scaleY, 0.8);
+    game.advance(100);
+    EXPECT_GT(button.scaleX, 0.8);
+    EXPECT_LT(button.scaleX, 1.0);
+    game.advance(100);
+    EXPECT_EQ(button.scaleX, 1.0);
+    EXPECT_EQ(button.scaleY, 1.0);
+}
+
+}  // namespace
+}  // namespace vimble
