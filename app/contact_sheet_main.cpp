@@ -1,5 +1,6 @@
 // vimble-contact-sheet: every class of the art library drawn in a labelled grid, into one PNG.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -80,10 +81,11 @@ void addCell(Stage& stage, const ArtLibrary& art, const std::string& name, int i
 }
 
 // One class alone at its design size, on a plain backdrop, for a close look.
-int renderOne(const ArtLibrary& art, const std::string& name, const std::filesystem::path& out) {
+int renderOne(const ArtLibrary& art, const std::string& name, double zoom, const std::filesystem::path& out) {
     auto element = art.build(name);
     element->visible = true;
-    const Rect b = element->getBounds(nullptr);
+    element->scaleX = element->scaleY = zoom;
+    const Rect b = element->localMatrix().transformRect(element->getBounds(nullptr));
     const double margin = 16;
     Stage stage(static_cast<int>(std::max(b.width, 1.0) + 2 * margin), static_cast<int>(std::max(b.height, 1.0) + 2 * margin));
     stage.graphics().beginFill(0x3A3F44);
@@ -101,7 +103,7 @@ int renderOne(const ArtLibrary& art, const std::string& name, const std::filesys
 }
 
 int usage() {
-    std::cerr << "usage: vimble-contact-sheet [--out FILE] [--art DIR] [--class NAME]\n";
+    std::cerr << "usage: vimble-contact-sheet [--out FILE] [--art DIR] [--class NAME [--zoom FACTOR]]\n";
     return 2;
 }
 
@@ -111,16 +113,18 @@ int main(int argc, char** argv) {
     std::filesystem::path out = VIMBLE_SOURCE_DIR "/docs/contact-sheet.png";
     std::filesystem::path artDir = VIMBLE_SOURCE_DIR "/art";
     std::string only;
+    double zoom = 1;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 < argc && std::strcmp(argv[i], "--out") == 0) out = argv[++i];
         else if (i + 1 < argc && std::strcmp(argv[i], "--art") == 0) artDir = argv[++i];
         else if (i + 1 < argc && std::strcmp(argv[i], "--class") == 0) only = argv[++i];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--zoom") == 0) zoom = std::clamp(std::atof(argv[++i]), 0.05, 8.0);
         else return usage();
     }
     try {
         const ArtLibrary art = ArtLibrary::load(artDir);
         if (!out.parent_path().empty()) std::filesystem::create_directories(out.parent_path());
-        if (!only.empty()) return renderOne(art, only, out);
+        if (!only.empty()) return renderOne(art, only, zoom, out);
         const auto names = art.classNames();
         const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
         Stage stage(static_cast<int>(kColumns * kCellWidth), static_cast<int>(kHeaderHeight + rows * kCellHeight));
