@@ -16,7 +16,7 @@ namespace {
 
 // A command that cannot run as asked; its message is the answer's "error".
 class CommandError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,10 +35,11 @@ double number(const json& c, const char* key) {
 std::int64_t integer(const json& c, const char* key, std::int64_t min, std::int64_t max) {
     const json& v = field(c, key);
     // Unsigned JSON numbers beyond the signed range are out of every range asked for here.
-    bool whole = v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max));
+    bool whole = v.is_number_integer() &&
+                 !(v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max));
     if (!whole || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
-        throw CommandError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) + " to " +
-                           std::to_string(max));
+        throw CommandError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) +
+                           " to " + std::to_string(max));
     return v.get<std::int64_t>();
 }
 
@@ -55,9 +56,13 @@ json okAnswer(json fields = json::object()) {
     return answer;
 }
 
-json errorAnswer(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+json errorAnswer(const std::string& message) {
+    return {{"ok", false}, {"error", message}};
+}
 
-std::filesystem::path shippedArtDir() { return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art"; }
+std::filesystem::path shippedArtDir() {
+    return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art";
+}
 
 RuntimeConfig withArt(RuntimeConfig config) {
     if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(shippedArtDir()));
@@ -67,12 +72,18 @@ RuntimeConfig withArt(RuntimeConfig config) {
 }  // namespace
 
 const Driver::CommandEntry Driver::kCommands[] = {
-    {"advance", &Driver::advance},   {"press", &Driver::press},
-    {"move", &Driver::move},         {"release", &Driver::release},
-    {"tap", &Driver::tap},           {"state", &Driver::state},
-    {"element", &Driver::element},   {"events", &Driver::events},
-    {"resize", &Driver::resize},     {"activate", &Driver::activate},
-    {"deactivate", &Driver::deactivate}, {"screenshot", &Driver::screenshot},
+    {"advance", &Driver::advance},
+    {"press", &Driver::press},
+    {"move", &Driver::move},
+    {"release", &Driver::release},
+    {"tap", &Driver::tap},
+    {"state", &Driver::state},
+    {"element", &Driver::element},
+    {"events", &Driver::events},
+    {"resize", &Driver::resize},
+    {"activate", &Driver::activate},
+    {"deactivate", &Driver::deactivate},
+    {"screenshot", &Driver::screenshot},
     {"quit", &Driver::quit},
 };
 
@@ -155,7 +166,8 @@ json Driver::tap(const json& c) {
 json Driver::state(const json&) {
     Stage& stage = backend_.runtime().stage();
     json elements = json::array();
-    for (size_t i = 0; i < root_.numChildren(); ++i) elements.push_back(describeElement(*root_.getChildAt(i), stage));
+    for (size_t i = 0; i < root_.numChildren(); ++i)
+        elements.push_back(describeElement(*root_.getChildAt(i), stage));
     return okAnswer({
         {"now", backend_.now().count()},
         {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
@@ -173,7 +185,9 @@ json Driver::element(const json& c) {
     return okAnswer({{"element", std::move(description)}});
 }
 
-json Driver::events(const json&) { return okAnswer({{"events", backend_.platform().takeEvents()}}); }
+json Driver::events(const json&) {
+    return okAnswer({{"events", backend_.platform().takeEvents()}});
+}
 
 json Driver::resize(const json& c) {
     auto width = static_cast<int>(integer(c, "width", 1, 8192));

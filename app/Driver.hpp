@@ -1,9 +1,8 @@
 // The automation driver: the game on the headless backend, worked by JSON commands, one answer each.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "backends/render/Renderer.hpp"
@@ -12,7 +11,7 @@
 namespace vimble {
 
 class Driver {
-public:
+  public:
     // Longest "advance" in one command, so a typo cannot spin the driver for days of frames.
     static constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
 
@@ -30,7 +29,7 @@ public:
     GAME_root& root() { return root_; }
     HeadlessBackend& backend() { return backend_; }
 
-private:
+  private:
     using Command = nlohmann::json (Driver::*)(const nlohmann::json&);
     struct CommandEntry {
         const char* name;

@@ -70,15 +70,17 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
             o.platform = *id;
         } else if (opt == "--stage") {
             if (!parseStage(value, o.stageWidth, o.stageHeight))
-                return fail("--stage must be WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxStageSide) +
-                            ", not \"" + value + "\"");
+                return fail("--stage must be WIDTHxHEIGHT in pixels, each from 1 to " +
+                            std::to_string(kMaxStageSide) + ", not \"" + value + "\"");
         } else if (opt == "--seed") {
             auto seed = parseInteger<std::uint64_t>(value, 0, std::numeric_limits<std::uint64_t>::max());
             if (!seed) return fail("--seed must be a whole number from 0 to 2^64-1, not \"" + value + "\"");
             o.seed = *seed;
         } else if (opt == "--start-date") {
             auto date = parseInteger<std::int64_t>(value, 0, std::numeric_limits<std::int64_t>::max() / 2);
-            if (!date) return fail("--start-date must be a date in whole ms since 1970-01-01 UTC, not \"" + value + "\"");
+            if (!date)
+                return fail("--start-date must be a date in whole ms since 1970-01-01 UTC, not \"" + value +
+                            "\"");
             o.startDateMs = *date;
         } else if (opt == "--data-dir") {
             if (value.empty()) return fail("--data-dir needs a folder");

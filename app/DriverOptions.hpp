@@ -17,7 +17,7 @@ struct DriverOptions {
     int stageWidth = 640;
     int stageHeight = 1136;
     std::uint64_t seed = 1;
-    std::optional<std::filesystem::path> dataDir;   // none: a new empty folder under the temp dir
+    std::optional<std::filesystem::path> dataDir;  // none: a new empty folder under the temp dir
     std::int64_t startDateMs = kDefaultStartDateMs;
     std::optional<std::filesystem::path> settings;  // none: the settings file shipped with the game
     bool help = false;

@@ -10,7 +10,9 @@ namespace vimble {
 
 namespace {
 
-std::string shownText(const TextField& t) { return t.isHtml() ? t.htmlText() : t.text(); }
+std::string shownText(const TextField& t) {
+    return t.isHtml() ? t.htmlText() : t.text();
+}
 
 // Parts deeper in the tree come after their parents; a repeated path keeps the backmost part, as
 // path look-ups do.
@@ -18,7 +20,8 @@ void collectTexts(const Element& e, const std::string& prefix, nlohmann::json& t
     for (size_t i = 0; i < e.numChildren(); ++i) {
         const Element& child = *e.getChildAt(i);
         std::string path = prefix.empty() ? child.name : prefix + "/" + child.name;
-        if (auto* t = dynamic_cast<const TextField*>(&child); t && !texts.contains(path)) texts[path] = shownText(*t);
+        if (auto* t = dynamic_cast<const TextField*>(&child); t && !texts.contains(path))
+            texts[path] = shownText(*t);
         collectTexts(child, path, texts);
     }
 }

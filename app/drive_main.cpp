@@ -32,7 +32,8 @@ std::filesystem::path makeTempDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vimble::ParsedOptions parsed = vimble::parseDriverOptions(std::vector<std::string>(argv + 1, argv + argc));
+    vimble::ParsedOptions parsed =
+        vimble::parseDriverOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return failStart(parsed.error + "\n" + vimble::driverUsage());
     const vimble::DriverOptions& o = parsed.options;
     if (o.help) {

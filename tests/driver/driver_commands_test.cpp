@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "TempFolder.hpp"
 #include "app/Driver.hpp"
 #include "runtime/display/TextField.hpp"
-#include "TempFolder.hpp"
 
 namespace vimble {
 namespace {
@@ -24,7 +24,7 @@ bool containsJson(const json& whole, const json& part) {
 }
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     DriverTest() : driver_(config()) {}
 
     RuntimeConfig config() {
@@ -103,7 +103,8 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":7})", false, "\"cmd\" is missing or not a text"},
         {R"({"cmd":"fly"})", false, "unknown command \"fly\""},
         {R"({"cmd":"advance"})", false, "advance: \"ms\" is missing"},
-        {R"({"cmd":"advance","ms":"10"})", false, "advance: \"ms\" must be a whole number from 0 to 86400000"},
+        {R"({"cmd":"advance","ms":"10"})", false,
+         "advance: \"ms\" must be a whole number from 0 to 86400000"},
         {R"({"cmd":"advance","ms":-5})", false, "\"ms\" must be a whole number"},
         {R"({"cmd":"advance","ms":1.5})", false, "\"ms\" must be a whole number"},
         {R"({"cmd":"advance","ms":86400001})", false, "\"ms\" must be a whole number"},
@@ -115,7 +116,8 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":"tap","path":""})", false, "tap: \"path\" must be a non-empty text"},
         {R"({"cmd":"tap","path":3})", false, "tap: \"path\" must be a non-empty text"},
         {R"({"cmd":"element"})", false, "element: \"path\" is missing"},
-        {R"({"cmd":"resize","width":0,"height":10})", false, "resize: \"width\" must be a whole number from 1 to 8192"},
+        {R"({"cmd":"resize","width":0,"height":10})", false,
+         "resize: \"width\" must be a whole number from 1 to 8192"},
         {R"({"cmd":"resize","width":10})", false, "resize: \"height\" is missing"},
         {R"({"cmd":"screenshot"})", false, "screenshot: \"path\" is missing"},
     };
@@ -157,7 +159,8 @@ TEST_F(DriverTest, TapPressesAndReleasesAtTheCentreOneFrameApart) {
     auto log = [&](const char* what) {
         return [&seen, what, this](Event& e) {
             seen.push_back(std::string(what) + "@" + std::to_string(driver_.backend().now().count()) + ":" +
-                           std::to_string(static_cast<int>(e.stage.x)) + "," + std::to_string(static_cast<int>(e.stage.y)));
+                           std::to_string(static_cast<int>(e.stage.x)) + "," +
+                           std::to_string(static_cast<int>(e.stage.y)));
         };
     };
     panel.addEventListener(EventType::Press, "test.press", log("press"));
@@ -197,7 +200,8 @@ TEST_F(DriverTest, EventsAreTakenOnceInTheOrderTheyHappened) {
 
 TEST_F(DriverTest, ResizeActivateAndDeactivateReachTheGame) {
     int resized = 0;
-    driver_.backend().runtime().stage().addEventListener(EventType::Resize, "test.resize", [&](Event&) { ++resized; });
+    driver_.backend().runtime().stage().addEventListener(EventType::Resize, "test.resize",
+                                                         [&](Event&) { ++resized; });
     std::vector<std::string> notices;
     Runtime& runtime = driver_.backend().runtime();
     runtime.addAppListener(AppNotice::Activate, "test", [&] { notices.push_back("activate"); });
@@ -207,7 +211,8 @@ TEST_F(DriverTest, ResizeActivateAndDeactivateReachTheGame) {
     send(R"({"cmd":"deactivate"})");
     send(R"({"cmd":"activate"})");
     EXPECT_EQ(resized, 1);
-    EXPECT_TRUE(containsJson(send(R"({"cmd":"state"})"), json::parse(R"({"stage":{"width":1080,"height":1920}})")));
+    EXPECT_TRUE(
+        containsJson(send(R"({"cmd":"state"})"), json::parse(R"({"stage":{"width":1080,"height":1920}})")));
     EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
@@ -221,7 +226,8 @@ TEST_F(DriverTest, ScreenshotWritesAPngOrPassesOnWhyNot) {
     png.read(magic.data(), 8);
     EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
 
-    json failed = send(json({{"cmd", "screenshot"}, {"path", (data_.path() / "no/such/folder/shot.png").string()}}).dump());
+    json failed = send(
+        json({{"cmd", "screenshot"}, {"path", (data_.path() / "no/such/folder/shot.png").string()}}).dump());
     EXPECT_EQ(failed["ok"], false);
     EXPECT_GT(failed["error"].get<std::string>().size(), std::string("screenshot: ").size()) << failed.dump();
 }

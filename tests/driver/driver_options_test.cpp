@@ -20,8 +20,9 @@ TEST(DriverOptions, DefaultsAreADesktopPhoneOfTheDesignSizeOnAFixedDate) {
 }
 
 TEST(DriverOptions, EveryOptionIsRead) {
-    ParsedOptions p = parseDriverOptions({"--platform", "AND", "--stage", "360x780", "--seed", "18446744073709551615",
-                                          "--data-dir", "/tmp/d", "--start-date", "0", "--settings", "s.json"});
+    ParsedOptions p =
+        parseDriverOptions({"--platform", "AND", "--stage", "360x780", "--seed", "18446744073709551615",
+                            "--data-dir", "/tmp/d", "--start-date", "0", "--settings", "s.json"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.platform, "AND-device");
     EXPECT_EQ(p.options.stageWidth, 360);

@@ -1,11 +1,11 @@
 // The settings file: the shipped one loads, and a bad one is named by file and entry, never by value.
+#include "runtime/core/Settings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
-#include "runtime/core/Settings.hpp"
 #include "TempFolder.hpp"
 
 namespace vimble {
@@ -26,7 +26,7 @@ json goodSettings() {
 }
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path write(const std::string& text) {
         std::filesystem::path file = folder_.path() / "settings.json";
         std::ofstream(file) << text;
@@ -35,7 +35,9 @@ protected:
     test::TempFolder folder_;
 };
 
-TEST_F(SettingsTest, TheShippedFileLoads) { EXPECT_NO_THROW(loadSettings(defaultSettingsPath())); }
+TEST_F(SettingsTest, TheShippedFileLoads) {
+    EXPECT_NO_THROW(loadSettings(defaultSettingsPath()));
+}
 
 TEST_F(SettingsTest, EveryEntryIsReadUnderItsName) {
     Settings s = loadSettings(write(goodSettings().dump()));
@@ -56,8 +58,10 @@ TEST_F(SettingsTest, ABadEntryIsNamedButItsValueIsNeverShown) {
     };
     const std::vector<Case> cases = {
         {"analytics_api_key", nullptr, "\"analytics_api_key\" is missing"},
-        {"analytics_api_key", "0011223344556677SECRETbbccddeeff", "\"analytics_api_key\" must be 32 hexadecimal"},
-        {"analytics_api_key", "00112233445566778899aabbccddeef", "\"analytics_api_key\" must be 32 hexadecimal"},
+        {"analytics_api_key", "0011223344556677SECRETbbccddeeff",
+         "\"analytics_api_key\" must be 32 hexadecimal"},
+        {"analytics_api_key", "00112233445566778899aabbccddeef",
+         "\"analytics_api_key\" must be 32 hexadecimal"},
         {"ad_app_key", "SECRET12", "\"ad_app_key\" must be 8 hexadecimal"},
         {"ad_app_key", 12345678, "\"ad_app_key\" must be 8 hexadecimal"},
         {"facebook_app_id", "12345678901234SE", "\"facebook_app_id\" must be 16 decimal digits"},
@@ -93,7 +97,8 @@ TEST_F(SettingsTest, AnUnreadableOrNonObjectFileIsNamed) {
         std::filesystem::path file = write(text);
         EXPECT_THROW(
             try { loadSettings(file); } catch (const SettingsError& e) {
-                EXPECT_NE(std::string(e.what()).find(file.string() + " is not a JSON object"), std::string::npos);
+                EXPECT_NE(std::string(e.what()).find(file.string() + " is not a JSON object"),
+                          std::string::npos);
                 throw;
             },
             SettingsError);
