@@ -24,7 +24,9 @@ wait_for() {
 }
 
 # 1. Start-up frames and a screenshot of the last one.
-"$vimble" --frames 60 --screenshot "$work/shot.png" >"$work/start.log" 2>&1 || { cat "$work/start.log"; fail "vimble exited $?"; }
+"$vimble" --frames 60 --screenshot "$work/shot.png" >"$work/start.log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/start.log"; fail "vimble exited $rc"; }
 python3 - "$work/shot.png" <<'PY' || exit 1
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -50,7 +52,9 @@ wait_for '^app activate$'
 xdotool windowsize --sync "$wid" 600 900
 wait_for '^stage resize 600 900$'
 kill -TERM $pid
-wait $pid || fail "vimble exited $? after SIGTERM"
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/run.log"; fail "vimble exited $rc after SIGTERM"; }
 
 log="$work/run.log"
 grep -q '^pointer move 150 260$' "$log" || { cat "$log"; fail "the move did not reach the stage"; }
