@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "app/ElementJson.hpp"
-#include "backends/headless/Screenshot.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 
 namespace vimble {
@@ -88,10 +87,8 @@ const Driver::CommandEntry Driver::kCommands[] = {
 };
 
 Driver::Driver(RuntimeConfig config)
-    : renderer_(shippedArtDir()),
-      backend_(withArt(std::move(config))),
+    : backend_(withArt(std::move(config))),
       root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
-    backend_.runtime().stage().setTextEngine(&renderer_.textEngine());
     root_.APP_START();
     settle();
 }
@@ -209,7 +206,7 @@ json Driver::deactivate(const json&) {
 
 json Driver::screenshot(const json& c) {
     std::string path = text(c, "path");
-    std::string failure = saveScreenshot(backend_.runtime().stage(), path);
+    std::string failure = backend_.screenshot(path);
     if (!failure.empty()) throw CommandError(failure);
     return okAnswer({{"path", path}});
 }

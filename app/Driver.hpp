@@ -5,7 +5,6 @@
 #include <string>
 
 #include "backends/headless/HeadlessBackend.hpp"
-#include "backends/render/Renderer.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -57,7 +56,6 @@ class Driver {
     void settle();
 
     // Measures text and finds links as the window does.
-    Renderer renderer_;
     HeadlessBackend backend_;
     GAME_root& root_;
     bool quit_ = false;

@@ -39,8 +39,14 @@ void HeadlessPlatform::record(nlohmann::json event) {
     log_.push_back(std::move(event));
 }
 
-HeadlessBackend::HeadlessBackend(RuntimeConfig config) : runtime_(std::move(config), platform_) {
+HeadlessBackend::HeadlessBackend(RuntimeConfig config)
+    : runtime_(std::move(config), platform_), renderer_(VIMBLE_SOURCE_DIR "/art") {
     platform_.setClock(runtime_.clock());
+    runtime_.stage().setTextEngine(&renderer_.textEngine());
+}
+
+std::string HeadlessBackend::screenshot(const std::filesystem::path& file) {
+    return writePng(compositor_.composite(renderer_.build(runtime_.stage())), file);
 }
 
 void HeadlessBackend::step() {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/render/Compositor.hpp"
+#include "backends/render/Renderer.hpp"
 #include "runtime/core/Runtime.hpp"
 
 namespace vimble {
@@ -59,8 +61,12 @@ class HeadlessBackend {
 public:
     static constexpr int kFramesPerSecond = 60;
 
+    // Loads the shipped fonts for the renderer, whose text engine measures the stage's text, as in
+    // the window; throws RenderError naming a missing font file.
     explicit HeadlessBackend(RuntimeConfig config);
     Runtime& runtime() { return runtime_; }
+    // Draws the current frame as the window would and writes it as a PNG; "" or what went wrong.
+    std::string screenshot(const std::filesystem::path& file);
     HeadlessPlatform& platform() { return platform_; }
 
     // Runs whole frames until at least ms have passed; returns the clock afterwards.
@@ -76,6 +82,8 @@ private:
 
     HeadlessPlatform platform_;
     Runtime runtime_;
+    Renderer renderer_;
+    Compositor compositor_;
     std::int64_t frame_ = 0;
 };
 
