@@ -50,14 +50,19 @@ TEST(ShippedArt, BoxesAndShadowsAreCentredOnTheirOrigin) {
 }
 
 TEST(ShippedArt, FullScreensFillTheDesignFrameFromTheOrigin) {
+    // The design frame starts at the origin; a backdrop may bleed past it so tall and wide screens
+    // show no border, but never leave any of the frame uncovered.
     for (const char* name : {"popup_splash_loading_screen", "BG_Splash_Screen_connect", "Popup_loading_BRANDING"}) {
         SCOPED_TRACE(name);
         Rect b = shipped().build(name)->getBounds(nullptr);
-        EXPECT_NEAR(b.x, 0, 0.01);
-        EXPECT_NEAR(b.y, 0, 0.01);
-        EXPECT_NEAR(b.width, 640, 0.01);
-        EXPECT_NEAR(b.height, 1136, 0.01);
+        EXPECT_LE(b.x, 0.01);
+        EXPECT_LE(b.y, 0.01);
+        EXPECT_GE(b.right(), 640 - 0.01);
+        EXPECT_GE(b.bottom(), 1136 - 0.01);
     }
+    Rect branding = shipped().build("Popup_loading_BRANDING")->getBounds(nullptr);
+    EXPECT_NEAR(branding.width, 640, 0.01);
+    EXPECT_NEAR(branding.height, 1136, 0.01);
 }
 
 TEST(ShippedArt, MessageBandIsARoundedBandWithItsTopLeftAtTheOrigin) {
