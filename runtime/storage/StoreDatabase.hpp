@@ -1,0 +1,84 @@
+// The one database file in the private storage folder that holds every named local store.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/storage/LocalStore.hpp"
+#include "runtime/storage/Sqlite.hpp"
+#include "runtime/storage/StorageResult.hpp"
+
+namespace vimble {
+
+// Receives each storage fault as one line of text. The default writes it to standard error;
+// tests pass their own to capture it.
+using StorageReporter = std::function<void(const std::string& message)>;
+void reportToStandardError(const std::string& message);
+
+class StoreDatabase {
+public:
+    static constexpr const char* kFileName = "stores.sqlite";
+
+    // How the file was found at open.
+    enum class OpenState {
+        Opened,      // the stores saved before were read
+        Created,     // no file yet: empty stores
+        MovedAside,  // a damaged, foreign or unreadable file was moved aside: empty stores
+        MemoryOnly,  // the folder cannot be written or the file cannot be used: saves fail
+    };
+
+    // Never fails: whatever the folder holds, the game gets stores to play with. Faults are told
+    // to `report`, once each.
+    static std::unique_ptr<StoreDatabase> open(const std::filesystem::path& dataDir,
+                                               StorageReporter report = reportToStandardError);
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+    ~StoreDatabase();
+
+    // The same name always gives the same store; the reference lives as long as the database.
+    LocalStore& store(const std::string& name);
+
+    OpenState openState() const { return openState_; }
+    // Where a bad file went, when openState() is MovedAside.
+    const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    // Only open() builds a database; the key keeps the constructor usable by make_unique.
+    struct OpenKey {
+        explicit OpenKey() = default;
+    };
+
+public:
+    StoreDatabase(OpenKey, std::filesystem::path dataDir, StorageReporter report);
+
+private:
+    friend class LocalStore;
+    struct Attempt;
+
+    void openFile();
+    Attempt tryOpen();
+    static Attempt classify(const sqlite::SqliteError& e);
+    void loadStores();
+    bool moveAside(const std::string& why);
+    void useMemoryOnly(const std::string& why);
+    StorageResult save(LocalStore& store);
+    void writeStore(const LocalStore& store);
+    StorageResult saveFailed(const std::string& storeName, const std::string& why);
+
+    std::filesystem::path dataDir_;
+    std::filesystem::path file_;
+    StorageReporter report_;
+    sqlite::Connection db_;
+    OpenState openState_ = OpenState::Created;
+    std::optional<std::filesystem::path> movedAsideTo_;
+    std::string memoryOnlyReason_;  // why nothing can be saved, when openState_ is MemoryOnly
+    bool saveFaultReported_ = false;
+    std::map<std::string, std::unique_ptr<LocalStore>, std::less<>> stores_;
+};
+
+}  // namespace vimble
