@@ -45,8 +45,9 @@ std::optional<fs::path> PrivateFiles::resolve(std::string_view relativePath) con
     for (const fs::path& part : relative) {
         if (part == "..") return std::nullopt;
     }
-    if (!relative.has_filename()) return std::nullopt;
-    return root_ / relative.lexically_normal();
+    const fs::path normal = relative.lexically_normal();
+    if (!relative.has_filename() || normal == ".") return std::nullopt;
+    return root_ / normal;
 }
 
 std::optional<std::string> PrivateFiles::readText(std::string_view relativePath) const {

@@ -1,0 +1,243 @@
+// A bad store file is set aside and reported once and the game starts afresh; a folder or file
+// that cannot be written keeps the game playing, reports once, and loses nothing saved before.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <random>
+
+#include "runtime/storage/StoreDatabase.hpp"
+#include "tests/storage/StorageTestSupport.hpp"
+
+namespace vimble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Leaves a sound store file with a few saved stores in `dir`.
+void saveSomeStores(const fs::path& dir, int stores = 3, int keys = 4) {
+    auto db = StoreDatabase::open(dir, [](const std::string&) {});
+    for (int s = 0; s < stores; ++s) {
+        LocalStore& store = db->store("STORE_" + std::to_string(s));
+        for (int k = 0; k < keys; ++k) store.setText("key_" + std::to_string(k), std::string(300, char('a' + k)));
+        ASSERT_TRUE(store.flush());
+    }
+}
+
+struct BadFile {
+    const char* name;
+    const char* reportSays;  // a word the one report line must hold
+    void (*make)(const fs::path& dir);
+};
+
+const fs::path kFile = StoreDatabase::kFileName;
+
+const BadFile kBadFiles[] = {
+    {"text file", "damaged", [](const fs::path& dir) { writeBytes(dir / kFile, "1.1.4\nthe player's notes\n"); }},
+    {"random bytes", "damaged",
+     [](const fs::path& dir) {
+         std::mt19937 random(7);
+         std::string bytes(8192, '\0');
+         for (char& b : bytes) b = static_cast<char>(random());
+         writeBytes(dir / kFile, bytes);
+     }},
+    {"pages overwritten", "damaged",
+     [](const fs::path& dir) {
+         saveSomeStores(dir, 40, 10);
+         std::string bytes = readBytes(dir / kFile);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+         writeBytes(dir / kFile, bytes);
+     }},
+    {"cut short", "damaged",
+     [](const fs::path& dir) {
+         saveSomeStores(dir, 40, 10);
+         fs::resize_file(dir / kFile, fs::file_size(dir / kFile) / 2);
+     }},
+    {"another program's database", "not a store file",
+     [](const fs::path& dir) { runSql(dir / kFile, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('hello');"); }},
+    {"our table without our mark", "not a store file",
+     [](const fs::path& dir) {
+         runSql(dir / kFile, "CREATE TABLE store_value(store, key, type, value, PRIMARY KEY(store, key));");
+     }},
+    {"a newer layout", "not a store file",
+     [](const fs::path& dir) {
+         saveSomeStores(dir);
+         runSql(dir / kFile, "PRAGMA user_version = 2;");
+     }},
+    {"a folder in its place", "cannot be read", [](const fs::path& dir) { fs::create_directory(dir / kFile); }},
+};
+
+class BadStoreFileTest : public ::testing::TestWithParam<BadFile> {
+protected:
+    TempFolder folder;
+    ReportLog log;
+};
+
+TEST_P(BadStoreFileTest, IsMovedAsideReportedOnceAndTheGameStartsAfresh) {
+    const fs::path file = folder.path() / kFile;
+    GetParam().make(folder.path());
+    const bool wasFile = fs::is_regular_file(file);
+    const std::string original = wasFile ? readBytes(file) : std::string();
+
+    auto db = StoreDatabase::open(folder.path(), log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::MovedAside);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(GetParam().reportSays), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("stores.sqlite.damaged-1"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos);
+
+    // The bad file is kept, unchanged, for whoever looks into it.
+    const fs::path aside = folder.path() / "stores.sqlite.damaged-1";
+    ASSERT_EQ(db->movedAsideTo(), aside);
+    ASSERT_TRUE(fs::exists(aside));
+    if (wasFile) {
+        EXPECT_EQ(readBytes(aside), original);
+    }
+
+    // A new player: empty stores, and saves work again.
+    LocalStore& player = db->store("FREEBAR_VALUES");
+    EXPECT_FALSE(player.has("SO_HARD_CURRENCY"));
+    player.setInt("SO_HARD_CURRENCY", 10);
+    ASSERT_TRUE(player.flush());
+    db.reset();
+
+    auto again = StoreDatabase::open(folder.path(), log.reporter());
+    EXPECT_EQ(again->openState(), StoreDatabase::OpenState::Opened);
+    EXPECT_EQ(again->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(integrityOf(file), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadStoreFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& param) {
+                             std::string name = param.param.name;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(StoreFaultTest, EarlierSetAsideFilesAreKept) {
+    TempFolder folder;
+    ReportLog log;
+    const fs::path dir = folder.path();
+    writeBytes(dir / "stores.sqlite.damaged-1", "kept from last week");
+    writeBytes(dir / kFile, "not a database at all");
+
+    auto db = StoreDatabase::open(dir, log.reporter());
+    EXPECT_EQ(db->movedAsideTo(), dir / "stores.sqlite.damaged-2");
+    EXPECT_EQ(readBytes(dir / "stores.sqlite.damaged-1"), "kept from last week");
+    EXPECT_EQ(readBytes(dir / "stores.sqlite.damaged-2"), "not a database at all");
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(StoreFaultTest, AnEmptyFileIsANewPlayerWithoutAReport) {
+    TempFolder folder;
+    ReportLog log;
+    writeBytes(folder.path() / kFile, "");
+    auto db = StoreDatabase::open(folder.path(), log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::Created);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Every save is refused, reported once across several saves, and the game plays on in memory.
+void expectSavesRefusedOnce(StoreDatabase& db, ReportLog& log) {
+    LocalStore& player = db.store("FREEBAR_VALUES");
+    LocalStore& stats = db.store("SO_STATS");
+    player.setInt("SO_HARD_CURRENCY", 1310);
+    stats.setInt("best_score_challenge", 450);
+    const StorageResult first = player.flush();
+    const StorageResult second = stats.flush();
+    const StorageResult third = player.flush();
+    EXPECT_FALSE(first.ok());
+    EXPECT_FALSE(second.ok());
+    EXPECT_FALSE(third.ok());
+    EXPECT_NE(first.error().find("cannot save \"FREEBAR_VALUES\""), std::string::npos) << first.error();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], first.error());
+    EXPECT_EQ(player.getInt("SO_HARD_CURRENCY"), 1310);
+    EXPECT_TRUE(player.hasUnsavedChanges());
+}
+
+TEST(StoreFaultTest, AFolderThatCannotBeMadeGivesStoresInMemory) {
+    // A regular file where a folder should be: refused even to root.
+    TempFolder folder;
+    ReportLog log;
+    writeBytes(folder.path() / "blocked", "");
+    auto db = StoreDatabase::open(folder.path() / "blocked" / "data", log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::MemoryOnly);
+    EXPECT_TRUE(log.lines.empty());
+    expectSavesRefusedOnce(*db, log);
+}
+
+TEST(StoreFaultTest, AReadOnlyFolderReadsTheSavedStoresAndKeepsThem) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the file-size test covers failing saves";
+    TempFolder folder;
+    ReportLog log;
+    {
+        auto db = StoreDatabase::open(folder.path(), log.reporter());
+        db->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 10);
+        ASSERT_TRUE(db->store("FREEBAR_VALUES").flush());
+    }
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        auto db = StoreDatabase::open(folder.path(), log.reporter());
+        EXPECT_EQ(db->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
+        expectSavesRefusedOnce(*db, log);
+    }
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    auto db = StoreDatabase::open(folder.path(), log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::Opened);
+    EXPECT_EQ(db->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
+}
+
+// No file may grow while it lives: every write that would extend one fails (EFBIG), as on a full
+// disk. Works for root too.
+class FileGrowthBlocked {
+public:
+    FileGrowthBlocked() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit blocked = saved_;
+        blocked.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &blocked);
+    }
+    ~FileGrowthBlocked() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t previousHandler_;
+};
+
+TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) {
+    TempFolder folder;
+    ReportLog log;
+    auto db = StoreDatabase::open(folder.path(), log.reporter());
+    LocalStore& player = db->store("FREEBAR_VALUES");
+    player.setInt("SO_HARD_CURRENCY", 10);
+    player.setText("SO_User_ID", "first");
+    ASSERT_TRUE(player.flush());
+    {
+        FileGrowthBlocked diskFull;
+        player.clear();
+        expectSavesRefusedOnce(*db, log);
+    }
+    {
+        auto reader = StoreDatabase::open(folder.path(), log.reporter());
+        EXPECT_EQ(reader->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
+        EXPECT_EQ(reader->store("FREEBAR_VALUES").getText("SO_User_ID"), "first");
+    }
+    // Room again: the values kept in memory are saved, and a later fault is reported afresh.
+    EXPECT_TRUE(player.flush());
+    EXPECT_TRUE(db->store("SO_STATS").flush());
+    auto reader = StoreDatabase::open(folder.path(), log.reporter());
+    EXPECT_EQ(reader->store("FREEBAR_VALUES").keys(), std::vector<std::string>{"SO_HARD_CURRENCY"});
+    EXPECT_EQ(reader->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 1310);
+    EXPECT_EQ(reader->store("SO_STATS").getInt("best_score_challenge"), 450);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(integrityOf(folder.path() / kFile), "ok");
+}
+
+}  // namespace
+}  // namespace vimble::test
