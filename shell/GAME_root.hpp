@@ -73,6 +73,12 @@ public:
     void SO_GET_DATE_FIRST_LAUNCH();
     void SO_SAVE_DATE_FIRST_LAUNCH();
     std::string Generate_User_ID();
+    // Store handles, opened on first use.
+    LocalStore* SO_TutoStep = nullptr;
+    LocalStore* SO_FREEBAR_VALUES = nullptr;
+    LocalStore* SO_STATS = nullptr;
+    LocalStore* SO_CORE_DATES = nullptr;
+    LocalStore* SO_FIRST_LAUNCH_DATE = nullptr;
 
     // --- services started at launch, each built in its own subsystem
     void onNetworkChange();                   // services/Connectivity.cpp
@@ -148,9 +154,12 @@ private:
     // randomRange_inclusive stored into an integer.
     std::int32_t draw(double min, double max);
     void buildEditorPlacedChildren();
+    LocalStore& openStore(LocalStore*& handle, const char* storeName);
+    void writeFreebarValues(LocalStore& store);
 
     Runtime& runtime_;
     GUID guid_;
+    bool versionWriteReported_ = false;
 };
 
 }  // namespace vimble

@@ -2,6 +2,7 @@
 #include "runtime/core/Runtime.hpp"
 
 #include <algorithm>
+#include <iostream>
 #include <stdexcept>
 
 namespace vimble {
@@ -12,7 +13,15 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       clock_(config_.startDateMs),
       random_(config_.seed),
       stage_(config_.stageWidth, config_.stageHeight),
-      input_(stage_) {}
+      input_(stage_),
+      files_(config_.dataDir) {}
+
+StoreDatabase& Runtime::stores() {
+    if (!stores_) stores_ = StoreDatabase::open(config_.dataDir, [this](const std::string& m) { reportProblem(m); });
+    return *stores_;
+}
+
+void Runtime::reportProblem(const std::string& message) const { std::cerr << "vimble: " << message << '\n'; }
 
 const ArtLibrary& Runtime::art() const {
     if (!config_.art) throw std::logic_error("the runtime was started without an art library");

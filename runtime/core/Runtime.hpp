@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "runtime/core/Platform.hpp"
+#include "runtime/storage/PrivateFiles.hpp"
+#include "runtime/storage/StoreDatabase.hpp"
 #include "runtime/core/Settings.hpp"
 #include "runtime/device/Device.hpp"
 #include "runtime/display/Stage.hpp"
@@ -47,6 +49,13 @@ public:
     const std::filesystem::path& dataDir() const { return config_.dataDir; }
     // Throws when no art library was given: the game cannot build elements without one.
     const ArtLibrary& art() const;
+    // The named local stores, opened in the private storage folder on first use. Opening never
+    // fails: a damaged file is moved aside and an unwritable folder keeps the stores in memory.
+    StoreDatabase& stores();
+    // Files in the private storage folder.
+    const PrivateFiles& files() const { return files_; }
+    // One clear line about a problem the player need not see (standard error in every build).
+    void reportProblem(const std::string& message) const;
     Ms now() const { return clock_.elapsed(); }
 
     // Application notifications (activation, deactivation), keyed like element listeners.
@@ -86,6 +95,8 @@ private:
     Motion motion_;
     PointerInput input_;
     std::deque<PendingPointer> pending_;
+    PrivateFiles files_;
+    std::unique_ptr<StoreDatabase> stores_;
     struct AppListener {
         AppNotice notice;
         std::string key;
