@@ -10,7 +10,7 @@
 
 namespace vimble {
 
-// Paths are relative ("Preferences/version.txt"); one that is absolute or climbs out with ".."
+// Paths are relative ("Preferences/version.txt"); one that is absolute or has a ".." part
 // is refused. Writes replace the file atomically: a crash leaves the old content or the new one.
 class PrivateFiles {
 public:

@@ -1,0 +1,66 @@
+// Files in the private storage folder: exact bytes back, atomic replacement, paths kept inside.
+#include "runtime/storage/PrivateFiles.hpp"
+#include "tests/storage/StorageTestSupport.hpp"
+
+namespace vimble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrivateFilesTest, TheVersionFileHoldsExactlyItsTextAndIsReplacedWhole) {
+    TempFolder folder;
+    const PrivateFiles files(folder.path());
+    EXPECT_FALSE(files.readText("Preferences/version.txt"));
+    EXPECT_FALSE(files.exists("Preferences/version.txt"));
+
+    ASSERT_TRUE(files.writeText("Preferences/version.txt", "1.1.4"));
+    EXPECT_EQ(readBytes(folder.path() / "Preferences" / "version.txt"), "1.1.4");
+    EXPECT_EQ(files.readText("Preferences/version.txt"), "1.1.4");
+
+    // A file written by an older version with a line end reads back with it, byte for byte.
+    writeBytes(folder.path() / "Preferences" / "version.txt", "1.1.4\r\n");
+    EXPECT_EQ(files.readText("Preferences/version.txt"), "1.1.4\r\n");
+    ASSERT_TRUE(files.writeText("Preferences/version.txt", "1.1.4"));
+    EXPECT_EQ(files.readText("Preferences/version.txt"), "1.1.4");
+    ASSERT_TRUE(files.writeText("Preferences/version.txt", ""));
+    EXPECT_EQ(files.readText("Preferences/version.txt"), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "Preferences"), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST(PrivateFilesTest, PathsThatLeaveTheFolderAreRefused) {
+    TempFolder folder;
+    const fs::path inside = folder.path() / "inside";
+    const PrivateFiles files(inside);
+    writeBytes(folder.path() / "outside.txt", "secret");
+    for (const char* path : {"../outside.txt", "Preferences/../../outside.txt", "/etc/hostname", "", ".",
+                             "Preferences/", "a/../b.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(files.readText(path));
+        const StorageResult written = files.writeText(path, "overwritten");
+        EXPECT_FALSE(written.ok());
+        EXPECT_NE(written.error().find("not name a file inside the private folder"), std::string::npos) << written.error();
+    }
+    EXPECT_EQ(readBytes(folder.path() / "outside.txt"), "secret");
+}
+
+TEST(PrivateFilesTest, AFileThatCannotBeReadCountsAsMissingAndAFailedWriteSaysWhy) {
+    TempFolder folder;
+    const PrivateFiles files(folder.path());
+    // A folder where the file should be: unreadable as a file, and not replaceable by one.
+    fs::create_directories(folder.path() / "Preferences" / "version.txt");
+    EXPECT_FALSE(files.readText("Preferences/version.txt"));
+    const StorageResult overFolder = files.writeText("Preferences/version.txt", "1.1.4");
+    EXPECT_FALSE(overFolder.ok());
+    EXPECT_NE(overFolder.error().find("Preferences/version.txt"), std::string::npos) << overFolder.error();
+
+    // A regular file where a folder is needed: the write fails and the file is left alone.
+    writeBytes(folder.path() / "Saves", "not a folder");
+    const StorageResult underFile = files.writeText("Saves/slot.txt", "1");
+    EXPECT_FALSE(underFile.ok());
+    EXPECT_NE(underFile.error().find("Saves/slot.txt"), std::string::npos) << underFile.error();
+    EXPECT_EQ(readBytes(folder.path() / "Saves"), "not a folder");
+}
+
+}  // namespace
+}  // namespace vimble::test
