@@ -5,7 +5,8 @@
 
 namespace vimble {
 
-LocalStore::LocalStore(StoreDatabase& database, std::string name) : database_(database), name_(std::move(name)) {}
+LocalStore::LocalStore(StoreDatabase& database, std::string name)
+    : database_(database), name_(std::move(name)) {}
 
 template <class T>
 std::optional<T> LocalStore::getAs(std::string_view key) const {
@@ -15,11 +16,21 @@ std::optional<T> LocalStore::getAs(std::string_view key) const {
     return std::nullopt;
 }
 
-std::optional<std::int32_t> LocalStore::getInt(std::string_view key) const { return getAs<std::int32_t>(key); }
-std::optional<double> LocalStore::getReal(std::string_view key) const { return getAs<double>(key); }
-std::optional<bool> LocalStore::getBool(std::string_view key) const { return getAs<bool>(key); }
-std::optional<std::string> LocalStore::getText(std::string_view key) const { return getAs<std::string>(key); }
-std::optional<nlohmann::json> LocalStore::getJson(std::string_view key) const { return getAs<nlohmann::json>(key); }
+std::optional<std::int32_t> LocalStore::getInt(std::string_view key) const {
+    return getAs<std::int32_t>(key);
+}
+std::optional<double> LocalStore::getReal(std::string_view key) const {
+    return getAs<double>(key);
+}
+std::optional<bool> LocalStore::getBool(std::string_view key) const {
+    return getAs<bool>(key);
+}
+std::optional<std::string> LocalStore::getText(std::string_view key) const {
+    return getAs<std::string>(key);
+}
+std::optional<nlohmann::json> LocalStore::getJson(std::string_view key) const {
+    return getAs<nlohmann::json>(key);
+}
 
 std::optional<std::int64_t> LocalStore::getDate(std::string_view key) const {
     const auto date = getAs<DateValue>(key);
@@ -36,7 +47,9 @@ void LocalStore::set(std::string_view key, StoreValue value) {
     dirty_ = true;
 }
 
-bool LocalStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool LocalStore::has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::vector<std::string> LocalStore::keys() const {
     std::vector<std::string> names;

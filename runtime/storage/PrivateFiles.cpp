@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lastError() { return std::strerror(errno); }
+std::string lastError() {
+    return std::strerror(errno);
+}
 
 bool writeAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -66,7 +68,9 @@ std::optional<std::string> PrivateFiles::readText(std::string_view relativePath)
 StorageResult PrivateFiles::writeText(std::string_view relativePath, std::string_view content) const {
     const std::string name(relativePath);
     const std::optional<fs::path> file = resolve(relativePath);
-    if (!file) return StorageResult::failure("cannot write \"" + name + "\": the path does not name a file inside the private folder");
+    if (!file)
+        return StorageResult::failure("cannot write \"" + name +
+                                      "\": the path does not name a file inside the private folder");
     auto fail = [&](const std::string& why) {
         return StorageResult::failure("cannot write \"" + name + "\" in " + root_.string() + ": " + why);
     };

@@ -34,7 +34,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::check(int rc) const {
     if (rc != SQLITE_OK) fail(db_, rc);
@@ -43,9 +45,15 @@ void Statement::check(int rc) const {
 void Statement::bindText(int index, std::string_view text) {
     check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
 }
-void Statement::bindInt64(int index, std::int64_t value) { check(sqlite3_bind_int64(stmt_, index, value)); }
-void Statement::bindDouble(int index, double value) { check(sqlite3_bind_double(stmt_, index, value)); }
-void Statement::bindNull(int index) { check(sqlite3_bind_null(stmt_, index)); }
+void Statement::bindInt64(int index, std::int64_t value) {
+    check(sqlite3_bind_int64(stmt_, index, value));
+}
+void Statement::bindDouble(int index, double value) {
+    check(sqlite3_bind_double(stmt_, index, value));
+}
+void Statement::bindNull(int index) {
+    check(sqlite3_bind_null(stmt_, index));
+}
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
@@ -61,16 +69,25 @@ void Statement::reset() {
 
 ColumnType Statement::columnType(int index) const {
     switch (sqlite3_column_type(stmt_, index)) {
-        case SQLITE_INTEGER: return ColumnType::Integer;
-        case SQLITE_FLOAT: return ColumnType::Real;
-        case SQLITE_TEXT: return ColumnType::Text;
-        case SQLITE_BLOB: return ColumnType::Blob;
-        default: return ColumnType::Null;
+        case SQLITE_INTEGER:
+            return ColumnType::Integer;
+        case SQLITE_FLOAT:
+            return ColumnType::Real;
+        case SQLITE_TEXT:
+            return ColumnType::Text;
+        case SQLITE_BLOB:
+            return ColumnType::Blob;
+        default:
+            return ColumnType::Null;
     }
 }
 
-std::int64_t Statement::columnInt64(int index) const { return sqlite3_column_int64(stmt_, index); }
-double Statement::columnDouble(int index) const { return sqlite3_column_double(stmt_, index); }
+std::int64_t Statement::columnInt64(int index) const {
+    return sqlite3_column_int64(stmt_, index);
+}
+double Statement::columnDouble(int index) const {
+    return sqlite3_column_double(stmt_, index);
+}
 
 std::string Statement::columnText(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -101,7 +118,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     return *this;
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::close() {
     // close_v2 finishes the close once the last statement of this connection is finalised.

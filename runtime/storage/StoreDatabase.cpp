@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 using sqlite::ColumnType;
 using sqlite::SqliteError;
 
-void reportToStandardError(const std::string& message) { std::cerr << message << '\n'; }
+void reportToStandardError(const std::string& message) {
+    std::cerr << message << '\n';
+}
 
 // What one try at opening the file came to.
 struct StoreDatabase::Attempt {
@@ -43,7 +45,8 @@ std::optional<StoreValue> decode(StoreType type, const sqlite::Statement& row, i
         case StoreType::Integer: {
             if (kind != ColumnType::Integer) return std::nullopt;
             const std::int64_t v = row.columnInt64(column);
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
                 return std::nullopt;
             }
             return StoreValue(static_cast<std::int32_t>(v));
@@ -235,7 +238,8 @@ bool StoreDatabase::moveAside(const std::string& why) {
     }
     for (const char* suffix : kCompanionSuffixes) {
         const fs::path companion = withSuffix(file_, suffix);
-        if (fs::exists(fs::symlink_status(companion, ec))) fs::rename(companion, withSuffix(target, suffix), ec);
+        if (fs::exists(fs::symlink_status(companion, ec)))
+            fs::rename(companion, withSuffix(target, suffix), ec);
     }
     openState_ = OpenState::MovedAside;
     movedAsideTo_ = target;
@@ -269,7 +273,8 @@ void StoreDatabase::writeStore(const LocalStore& store) {
     sqlite::Statement erase = db_.prepare("DELETE FROM store_value WHERE store = ?1");
     erase.bindText(1, store.name());
     erase.step();
-    sqlite::Statement insert = db_.prepare("INSERT INTO store_value(store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
+    sqlite::Statement insert =
+        db_.prepare("INSERT INTO store_value(store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
     for (const auto& [key, value] : store.values()) {
         insert.reset();
         insert.bindText(1, store.name());
@@ -282,7 +287,8 @@ void StoreDatabase::writeStore(const LocalStore& store) {
 }
 
 StorageResult StoreDatabase::saveFailed(const std::string& storeName, const std::string& why) {
-    std::string message = "stores: cannot save \"" + storeName + "\": " + why + "; its values are kept in memory only";
+    std::string message =
+        "stores: cannot save \"" + storeName + "\": " + why + "; its values are kept in memory only";
     // One report per run of failures: a game saving four stores at every pause must not repeat it.
     if (!saveFaultReported_) {
         report_(message);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 namespace vimble {
 
@@ -22,7 +21,9 @@ using StoreValue = std::variant<std::int32_t, double, bool, std::string, DateVal
 
 enum class StoreType { Integer, Real, Boolean, Text, Date, Json };
 
-inline StoreType typeOf(const StoreValue& value) { return static_cast<StoreType>(value.index()); }
+inline StoreType typeOf(const StoreValue& value) {
+    return static_cast<StoreType>(value.index());
+}
 
 // "integer", "real", "boolean", "text", "date", "json": the words in the file's type column.
 std::string_view typeName(StoreType type);

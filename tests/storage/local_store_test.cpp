@@ -88,7 +88,7 @@ std::vector<StoreType> typesThatRead(const LocalStore& store, std::string_view k
 }
 
 class LocalStoreTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     ReportLog log;
     std::unique_ptr<StoreDatabase> open() { return StoreDatabase::open(folder.path(), log.reporter()); }
@@ -184,8 +184,8 @@ TEST_F(LocalStoreTest, OnlyFlushReachesTheDevice) {
 }
 
 TEST_F(LocalStoreTest, StoresAreIndependentAndNamesAreOnlyData) {
-    const std::vector<std::string> names = {"SO_STATS", "TutoStep", "x' OR '1'='1", "store; DELETE FROM store_value",
-                                            "日本", ""};
+    const std::vector<std::string> names = {
+        "SO_STATS", "TutoStep", "x' OR '1'='1", "store; DELETE FROM store_value", "日本", ""};
     {
         auto db = open();
         for (std::size_t i = 0; i < names.size(); ++i) {

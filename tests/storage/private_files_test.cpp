@@ -24,7 +24,8 @@ TEST(PrivateFilesTest, TheVersionFileHoldsExactlyItsTextAndIsReplacedWhole) {
     EXPECT_EQ(files.readText("Preferences/version.txt"), "1.1.4");
     ASSERT_TRUE(files.writeText("Preferences/version.txt", ""));
     EXPECT_EQ(files.readText("Preferences/version.txt"), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "Preferences"), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "Preferences"), fs::directory_iterator()),
+              1)
         << "no temporary file is left behind";
 }
 
@@ -39,7 +40,8 @@ TEST(PrivateFilesTest, PathsThatLeaveTheFolderAreRefused) {
         EXPECT_FALSE(files.readText(path));
         const StorageResult written = files.writeText(path, "overwritten");
         EXPECT_FALSE(written.ok());
-        EXPECT_NE(written.error().find("not name a file inside the private folder"), std::string::npos) << written.error();
+        EXPECT_NE(written.error().find("not name a file inside the private folder"), std::string::npos)
+            << written.error();
     }
     EXPECT_EQ(readBytes(folder.path() / "outside.txt"), "secret");
 }

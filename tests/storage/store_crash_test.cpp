@@ -15,7 +15,8 @@ namespace vimble::test {
 namespace {
 
 // Saved in this order by every round of the child; each key of a store carries the round number.
-const std::vector<std::string> kStores = {"FREEBAR_VALUES", "SO_CORE_DATES", "SO_STATS", "ARRAY_IAP_DICTIONNARY"};
+const std::vector<std::string> kStores = {"FREEBAR_VALUES", "SO_CORE_DATES", "SO_STATS",
+                                          "ARRAY_IAP_DICTIONNARY"};
 constexpr int kKeysPerStore = 6;
 
 void fill(LocalStore& store, std::int32_t round) {
@@ -23,11 +24,21 @@ void fill(LocalStore& store, std::int32_t round) {
     for (int k = 0; k < kKeysPerStore; ++k) {
         const std::string key = "key_" + std::to_string(k);
         switch (k % 5) {
-            case 0: store.setInt(key, round); break;
-            case 1: store.setText(key, std::to_string(round) + std::string(200, '.')); break;
-            case 2: store.setDate(key, std::int64_t{round} * 1000 - 1700000000000); break;
-            case 3: store.setReal(key, round + 0.25); break;
-            case 4: store.setJson(key, nlohmann::json::array({{{"_Price", std::to_string(round)}}})); break;
+            case 0:
+                store.setInt(key, round);
+                break;
+            case 1:
+                store.setText(key, std::to_string(round) + std::string(200, '.'));
+                break;
+            case 2:
+                store.setDate(key, std::int64_t{round} * 1000 - 1700000000000);
+                break;
+            case 3:
+                store.setReal(key, round + 0.25);
+                break;
+            case 4:
+                store.setJson(key, nlohmann::json::array({{{"_Price", std::to_string(round)}}}));
+                break;
         }
     }
 }
@@ -40,7 +51,9 @@ std::optional<std::int64_t> roundOf(const LocalStore& store) {
         const std::string key = "key_" + std::to_string(k);
         std::optional<std::int64_t> r;
         switch (k % 5) {
-            case 0: r = store.getInt(key); break;
+            case 0:
+                r = store.getInt(key);
+                break;
             case 1:
                 if (auto t = store.getText(key)) r = std::stoll(*t);
                 break;

@@ -18,7 +18,8 @@ void saveSomeStores(const fs::path& dir, int stores = 3, int keys = 4) {
     auto db = StoreDatabase::open(dir, [](const std::string&) {});
     for (int s = 0; s < stores; ++s) {
         LocalStore& store = db->store("STORE_" + std::to_string(s));
-        for (int k = 0; k < keys; ++k) store.setText("key_" + std::to_string(k), std::string(300, char('a' + k)));
+        for (int k = 0; k < keys; ++k)
+            store.setText("key_" + std::to_string(k), std::string(300, char('a' + k)));
         ASSERT_TRUE(store.flush());
     }
 }
@@ -32,7 +33,8 @@ struct BadFile {
 const fs::path kFile = StoreDatabase::kFileName;
 
 const BadFile kBadFiles[] = {
-    {"text file", "damaged", [](const fs::path& dir) { writeBytes(dir / kFile, "1.1.4\nthe player's notes\n"); }},
+    {"text file", "damaged",
+     [](const fs::path& dir) { writeBytes(dir / kFile, "1.1.4\nthe player's notes\n"); }},
     {"random bytes", "damaged",
      [](const fs::path& dir) {
          std::mt19937 random(7);
@@ -54,7 +56,9 @@ const BadFile kBadFiles[] = {
          fs::resize_file(dir / kFile, fs::file_size(dir / kFile) / 2);
      }},
     {"another program's database", "not a store file",
-     [](const fs::path& dir) { runSql(dir / kFile, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('hello');"); }},
+     [](const fs::path& dir) {
+         runSql(dir / kFile, "CREATE TABLE notes(x); INSERT INTO notes VALUES ('hello');");
+     }},
     {"our table without our mark", "not a store file",
      [](const fs::path& dir) {
          runSql(dir / kFile, "CREATE TABLE store_value(store, key, type, value, PRIMARY KEY(store, key));");
@@ -64,11 +68,12 @@ const BadFile kBadFiles[] = {
          saveSomeStores(dir);
          runSql(dir / kFile, "PRAGMA user_version = 2;");
      }},
-    {"a folder in its place", "cannot be read", [](const fs::path& dir) { fs::create_directory(dir / kFile); }},
+    {"a folder in its place", "cannot be read",
+     [](const fs::path& dir) { fs::create_directory(dir / kFile); }},
 };
 
 class BadStoreFileTest : public ::testing::TestWithParam<BadFile> {
-protected:
+  protected:
     TempFolder folder;
     ReportLog log;
 };
@@ -169,7 +174,8 @@ TEST(StoreFaultTest, AFolderThatCannotBeMadeGivesStoresInMemory) {
 }
 
 TEST(StoreFaultTest, AReadOnlyFolderReadsTheSavedStoresAndKeepsThem) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the file-size test covers failing saves";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the file-size test covers failing saves";
     TempFolder folder;
     ReportLog log;
     {
@@ -192,7 +198,7 @@ TEST(StoreFaultTest, AReadOnlyFolderReadsTheSavedStoresAndKeepsThem) {
 // No file may grow while it lives: every write that would extend one fails (EFBIG), as on a full
 // disk. Works for root too.
 class FileGrowthBlocked {
-public:
+  public:
     FileGrowthBlocked() {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = signal(SIGXFSZ, SIG_IGN);
@@ -205,7 +211,7 @@ public:
         signal(SIGXFSZ, previousHandler_);
     }
 
-private:
+  private:
     rlimit saved_{};
     sighandler_t previousHandler_;
 };

@@ -18,7 +18,8 @@ std::string runTool(const std::string& command) {
 }
 
 TEST(StoreFileTest, TheSqliteToolReadsStoresAndKeys) {
-    if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "the sqlite3 tool is not on PATH";
+    if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the sqlite3 tool is not on PATH";
     TempFolder folder;
     {
         auto db = StoreDatabase::open(folder.path(), [](const std::string&) {});
