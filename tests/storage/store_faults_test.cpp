@@ -30,6 +30,11 @@ struct BadFile {
     void (*make)(const fs::path& dir);
 };
 
+// Names the case in test output instead of its bytes.
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 const fs::path kFile = StoreDatabase::kFileName;
 
 const BadFile kBadFiles[] = {
