@@ -1,11 +1,14 @@
 // The driver's commands: reading their fields, running them on the game, and shaping the answers.
 #include "app/Driver.hpp"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <variant>
 
 #include "app/ElementJson.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
 
@@ -79,6 +82,7 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"state", &Driver::state},
     {"element", &Driver::element},
     {"events", &Driver::events},
+    {"stores", &Driver::stores},
     {"resize", &Driver::resize},
     {"activate", &Driver::activate},
     {"deactivate", &Driver::deactivate},
@@ -184,6 +188,35 @@ json Driver::element(const json& c) {
 
 json Driver::events(const json&) {
     return okAnswer({{"events", backend_.platform().takeEvents()}});
+}
+
+json Driver::stores(const json&) {
+    // A second reader of the file, so the answer is what is on disk now, not what the game holds.
+    std::string problems;
+    auto disk = StoreDatabase::open(backend_.runtime().dataDir(), [&](const std::string& m) { problems += m; });
+    json all = json::object();
+    for (const std::string& storeName : disk->storeNames()) {
+        json keys = json::object();
+        for (const auto& [key, value] : disk->store(storeName).values()) {
+            json v = std::visit(
+                [](const auto& x) -> json {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, DateValue>) {
+                        return x.ms;
+                    } else if constexpr (std::is_same_v<T, double>) {
+                        return std::isnan(x) ? json(nullptr) : json(x);
+                    } else {
+                        return x;
+                    }
+                },
+                value);
+            keys[key] = {{"type", std::string(typeName(typeOf(value)))}, {"value", std::move(v)}};
+        }
+        all[storeName] = std::move(keys);
+    }
+    json answer = okAnswer({{"stores", std::move(all)}});
+    if (!problems.empty()) answer["problem"] = problems;
+    return answer;
 }
 
 json Driver::resize(const json& c) {

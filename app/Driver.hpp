@@ -45,6 +45,7 @@ class Driver {
     nlohmann::json state(const nlohmann::json& c);
     nlohmann::json element(const nlohmann::json& c);
     nlohmann::json events(const nlohmann::json& c);
+    nlohmann::json stores(const nlohmann::json& c);
     nlohmann::json resize(const nlohmann::json& c);
     nlohmann::json activate(const nlohmann::json& c);
     nlohmann::json deactivate(const nlohmann::json& c);

@@ -90,7 +90,6 @@ public:
     void FACEBOOK_INIT_SDK();                 // services/Share.cpp
     void START_LISTEN_ENTER_QUIT_APP();       // services/Lifecycle.cpp
     void COLLECT_DATA_n_SEND_AMPLITUDE();     // services/Analytics.cpp
-    void INIT_MAIN_MENU();                    // challenge/MainMenu.cpp
     void START_EMITION_FIREFLY();             // presentation/Fireflies.cpp
 
     // --- questions (challenge/Equations.cpp)
@@ -101,8 +100,6 @@ public:
     std::string EQUATION_TYPE_CREATION(std::int32_t type);
     void SHUFFLE_ARRAY(std::vector<std::string>& list);
     void DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text);
-    // The cross table (challenge/CrossTable.cpp)
-    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
 
     // --- first-run terms screen (presentation/TermsScreen.cpp)
     void CONSTRUCT_TERMS_SERVICES_FTUX();
@@ -148,6 +145,16 @@ public:
     // --- message band (shell/MessageBand.cpp)
     void Tracing_trigger(const std::string& message);
     void Band_disappear();
+
+    // --- cross table, swipe, answer check, timer, stars, score (challenge/CrossTable*.cpp, challenge/Judging*.cpp)
+    // BEGIN cross table and judging
+    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+    // END cross table and judging
+
+    // --- challenge flow screens and main menu (challenge/ChallengeFlow*.cpp, challenge/MainMenu*.cpp)
+    // BEGIN challenge flow and main menu
+    void INIT_MAIN_MENU();
+    // END challenge flow and main menu
 
 private:
     void playEffect(const char* asset);

@@ -254,6 +254,12 @@ void StoreDatabase::useMemoryOnly(const std::string& why) {
     memoryOnlyReason_ = why;
 }
 
+std::vector<std::string> StoreDatabase::storeNames() const {
+    std::vector<std::string> names;
+    for (const auto& [storeName, store] : stores_) names.push_back(storeName);
+    return names;
+}
+
 StorageResult StoreDatabase::save(LocalStore& store) {
     if (openState_ == OpenState::MemoryOnly) return saveFailed(store.name(), memoryOnlyReason_);
     try {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/storage/LocalStore.hpp"
 #include "runtime/storage/Sqlite.hpp"
@@ -41,6 +42,8 @@ class StoreDatabase {
 
     // The same name always gives the same store; the reference lives as long as the database.
     LocalStore& store(const std::string& name);
+    // Every store opened so far or found in the file, sorted by name.
+    std::vector<std::string> storeNames() const;
 
     OpenState openState() const { return openState_; }
     // Where a bad file went, when openState() is MovedAside.
