@@ -10,6 +10,7 @@
 
 #include "app/Driver.hpp"
 #include "app/DriverOptions.hpp"
+#include "runtime/device/Capabilities.hpp"
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     config.seed = o.seed;
     config.startDateMs = o.startDateMs;
     config.device.platform = o.platform;
-    config.device.capabilities = "headless automation driver";
+    config.device.capabilities = vimble::capabilitySummary(
+        {{"os", "Linux"}, {"runtime", "headless"}, {"screen", std::to_string(o.stageWidth) + "x" + std::to_string(o.stageHeight)}});
     try {
         config.settings = vimble::loadSettings(o.settings.value_or(vimble::defaultSettingsPath()));
     } catch (const vimble::SettingsError& e) {

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "runtime/device/Capabilities.hpp"
+
 namespace vimble {
 
 std::string desktopPlatformIdentifier() {
@@ -34,19 +36,20 @@ std::filesystem::path privateStorageFolder() {
 }
 
 std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver) {
-    std::string text = "renderer ";
+    std::vector<Capability> pairs = {{"os", SDL_GetPlatform()}};
     SDL_RendererInfo info;
-    text += SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+    pairs.emplace_back("renderer", SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown");
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0)
-        text += "; display " + std::to_string(mode.w) + "x" + std::to_string(mode.h) + "@" +
-                std::to_string(mode.refresh_rate) + "Hz";
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        pairs.emplace_back("screen", std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        pairs.emplace_back("refresh", std::to_string(mode.refresh_rate));
+    }
     SDL_version v;
     SDL_GetVersion(&v);
-    text += "; SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
-    text += "; audio " + audioDriver;
-    return text;
+    pairs.emplace_back("sdl", std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch));
+    pairs.emplace_back("audio", audioDriver);
+    return vimble::capabilitySummary(pairs);
 }
 
 }  // namespace vimble

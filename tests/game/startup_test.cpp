@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "GameHarness.hpp"
+#include "runtime/display/TextField.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
@@ -175,6 +176,58 @@ TEST_F(StartUp, BrandingScreenOnlyOnAndroidUntilTheFirstTick) {
         EXPECT_EQ(game.root().getChildByName("popup_loading_BRANDING"), nullptr) << platform;
         EXPECT_NE(game.root().getChildByName("popup_loading_screen"), nullptr) << platform;
     }
+}
+
+}  // namespace
+}  // namespace vimble
+
+namespace vimble {
+namespace {
+
+// Scans the field for a point whose link is `href`, the way a finger would find it.
+std::optional<Point> findLink(TextField& field, const std::string& href) {
+    Rect b = field.getBounds(field.stage());
+    for (double y = b.y; y < b.bottom(); y += 2)
+        for (double x = b.x; x < b.right(); x += 2)
+            if (field.linkAtStagePoint({x, y}) == href) return Point{x, y};
+    return std::nullopt;
+}
+
+TEST(TermsScreenLinks, TappingALinkOpensItsPageAndNothingElse) {
+    testing::GameHarness game({.width = 360, .height = 780});
+    game.advance(700);
+    auto& terms = dynamic_cast<TextField&>(
+        *game.find("popup_terms_services_ftux/popup_term_service_FTUX/Term_of_Service_txt"));
+    const std::string site = game.runtime().settings().makerSite;
+    game.backend().platform().takeEvents();
+    for (const char* page : {"/Terms_of_services.html", "/privacy_policy.html"}) {
+        std::optional<Point> at = findLink(terms, site + page);
+        ASSERT_TRUE(at) << page;
+        game.press(at->x, at->y);
+        game.release(at->x, at->y);
+        auto events = game.backend().platform().takeEvents();
+        ASSERT_EQ(events.size(), 1u) << page;
+        EXPECT_EQ(events[0]["type"], "link");
+        EXPECT_EQ(events[0]["url"], site + page);
+    }
+    // The backdrop and the plain text open nothing and change nothing.
+    game.tap("popup_terms_services_ftux/bg_black_transparent");
+    Rect b = terms.getBounds(&game.runtime().stage());
+    game.press(b.x + 2, b.y + 2);
+    game.release(b.x + 2, b.y + 2);
+    EXPECT_TRUE(game.backend().platform().takeEvents().empty());
+    EXPECT_TRUE(game.find("popup_terms_services_ftux/popup_term_service_FTUX")->visible);
+
+    // The consent text's link, once its panel shows.
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    auto& consent = dynamic_cast<TextField&>(*game.find("popup_terms_services_ftux/popup_ads_consent_FTUX/Ads_info_txt"));
+    std::optional<Point> here = findLink(consent, site + "/ads_consent.html");
+    ASSERT_TRUE(here);
+    game.press(here->x, here->y);
+    game.release(here->x, here->y);
+    auto events = game.backend().platform().takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["url"], site + "/ads_consent.html");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The message band: slides in, hides 2 s after the latest message, and each message plays the woosh.
+#include <gtest/gtest.h>
+
+#include "GameHarness.hpp"
+#include "runtime/display/TextField.hpp"
+
+namespace vimble {
+namespace {
+
+TEST(MessageBand, ALaterMessageReplacesTheTextAndPostponesTheHiding) {
+    testing::GameHarness game({.width = 360, .height = 780});
+    GAME_root& root = game.root();
+    game.backend().platform().takeEvents();
+    Element& band = *root.getChildByName("Tracing_module");
+    auto& text = dynamic_cast<TextField&>(*band.getChildByName("tracing"));
+
+    root.Tracing_trigger("No connection");
+    EXPECT_TRUE(root.Tracing_ON);
+    EXPECT_EQ(root.getChildAt(root.numChildren() - 1), &band) << "in front of everything";
+    EXPECT_NEAR(band.x, 180 - band.width() / 2, 1e-9);
+    game.advance(1500);
+    EXPECT_NEAR(band.y, 150 * root.DEVICE_RATIO, 1e-9) << "slid in over 1 s";
+
+    root.Tracing_trigger("Shared!");
+    EXPECT_EQ(text.text(), "Shared!");
+    game.advance(1900);  // 3.4 s after the first message: it would be hiding by now
+    EXPECT_TRUE(root.Tracing_ON);
+    game.advance(200);
+    EXPECT_FALSE(root.Tracing_ON);
+    game.advance(1000);
+    EXPECT_NEAR(band.y, -band.height(), 1e-9);
+
+    int wooshes = 0;
+    for (const auto& e : game.backend().platform().takeEvents())
+        wooshes += e.value("asset", "") == "Sound_woosh_open";
+    EXPECT_EQ(wooshes, 2);
+}
+
+TEST(MessageBand, SilentWhileEffectsAreOff) {
+    testing::GameHarness game;
+    game.root().SOUNDFX_ON = false;
+    game.backend().platform().takeEvents();
+    game.root().Tracing_trigger("Hello");
+    EXPECT_TRUE(game.backend().platform().takeEvents().empty());
+}
+
+}  // namespace
+}  // namespace vimble
