@@ -91,6 +91,7 @@ public:
     void START_LISTEN_ENTER_QUIT_APP();       // services/Lifecycle.cpp
     void COLLECT_DATA_n_SEND_AMPLITUDE();     // services/Analytics.cpp
     void START_EMITION_FIREFLY();             // presentation/Fireflies.cpp
+    void EMIT_RANDOMN_FLY_PARTICLES(double atX, double atY, std::int32_t direction);
 
     // --- questions (challenge/Equations.cpp)
     void INIT_EQUATION_SELECTOR();
