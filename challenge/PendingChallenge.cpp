@@ -3,8 +3,6 @@
 
 namespace vimble {
 
-// Until the boxes exist, a question counts as built at once.
-void GAME_root::PROCESS_CONSTRUCT_WOOD_BOX_PLATE() { GLB_NEW_QUESTION_LAUNCHED = false; }
 void GAME_root::INIT_MAIN_MENU() {}
 
 }  // namespace vimble

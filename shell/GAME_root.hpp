@@ -149,7 +149,28 @@ public:
 
     // --- cross table, swipe, answer check, timer, stars, score (challenge/CrossTable*.cpp, challenge/Judging*.cpp)
     // BEGIN cross table and judging
-    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+    void CONSTRUCT_SPRITE_ZONE_PLATE();                          // challenge/CrossTable.cpp
+    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();                     // challenge/CrossTable.cpp
+    void CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index);           // challenge/CrossTable.cpp
+    void CONSTRUCT_BLOCK_DECK();                                 // challenge/AnswerDeck.cpp
+    void INIT_HITTEST_VIMBLETABLE_CHECKER();                     // challenge/Swipe.cpp
+    void STOP_HITTEST_VIMBLETABLE_CHECKER();                     // challenge/Swipe.cpp
+    void HIT_TEST_VIMBLE_TABLE();                                // challenge/Swipe.cpp
+    // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
+    void START_DRAW_STYLUS();                                    // challenge/FingerTrail.cpp
+    void draws();                                                // challenge/FingerTrail.cpp
+    void stopdraw();                                             // challenge/FingerTrail.cpp
+    void PLAYER_ANSWER_CHECKER();                                // challenge/AnswerCheck.cpp
+    void INCREASE_STAR_AMOUNT();                                 // challenge/AnswerCheck.cpp
+    void LEVEL_UP_PROCESS();                                     // challenge/AnswerCheck.cpp
+    void UPDATE_DISPLAY_LVL();                                   // challenge/AnswerCheck.cpp
+    void OUT_Of_STAR();                                          // challenge/AnswerCheck.cpp
+    void CONSTRUCT_BLOCK_CHRONO_TIMER();                         // challenge/QuestionTimer.cpp
+    void CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();                    // challenge/StarGauge.cpp
+    void CONSTRUCT_BLOCK_SCORE_AP();                             // challenge/ScoreBlock.cpp
+    void CONSTRUCT_BLOCK_FREEBAR_LEVEL();                        // challenge/LevelGauge.cpp
+    void CONSTRUCT_GOOD_ANSWER_ANIM();                           // challenge/AnswerAnimations.cpp
+    void CONSTRUCT_BAD_ANSWER_ANIM();                            // challenge/AnswerAnimations.cpp
     // END cross table and judging
 
     // --- challenge flow screens and main menu (challenge/ChallengeFlow*.cpp, challenge/MainMenu*.cpp)

@@ -1,0 +1,112 @@
+// The answer bursts play over the table for 1.2 s; they take no presses, so the next swipe can start at once.
+#include "challenge/AnswerAnimations.hpp"
+
+#include "runtime/motion/Motion.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+namespace {
+
+constexpr Ms kLifeBeforeExit{1000};
+
+// The badge or star rises above the circle while it fades.
+void riseAndFade(Motion& motion, Element& badge, const Element& circle) {
+    motion.to(badge, Ms{800}, {{Prop::Y, circle.y - 0.75 * circle.height()}}, {.ease = Ease::QuartOut});
+    motion.to(badge, Ms{1500}, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
+}
+
+// Both bursts leave alike: the circle shrinks and fades, then everything goes.
+void shrinkOut(GameElement& burst, Motion& motion, Element& circle) {
+    motion.to(circle, Ms{200}, {{Prop::Scale, 0.3}, {Prop::Alpha, 0}},
+              {.ease = Ease::QuartOut, .onComplete = [&burst] { burst.removeallchild(); }});
+}
+
+void centreOnStage(Element& e, double ratio, const Stage& stage) {
+    e.scaleX = e.scaleY = ratio;
+    e.x = stage.stageWidth() / 2.0;
+    e.y = stage.stageHeight() / 2.0;
+}
+
+}  // namespace
+
+GOOD_ANSWER_big_anim::GOOD_ANSWER_big_anim(GAME_root& root) : GameElement(root, "GOOD_ANSWER_big_anim") {
+    mouseEnabled = mouseChildren = false;
+}
+
+void GOOD_ANSWER_big_anim::onFirstShown() {
+    Motion& motion = root_.motion();
+    const double ratio = root_.DEVICE_RATIO;
+    root_.PlaySoundFX_GOOD_ANSWER();
+    Element& circle = part("Circle_anim");
+    Element& score = part("SCORE");
+    centreOnStage(circle, ratio, root_.stageRef());
+    centreOnStage(score, ratio, root_.stageRef());
+    riseAndFade(motion, score, circle);
+    circle.scaleX = circle.scaleY = 0;
+    motion.to(circle, Ms{500}, {{Prop::Scale, ratio}}, {.ease = Ease::QuartOut});
+    motion.delayedCall(
+        kLifeBeforeExit, "GOOD_ANSWER_big_anim.kill", [this] { kill(); }, this);
+}
+
+void GOOD_ANSWER_big_anim::kill() {
+    shrinkOut(*this, root_.motion(), part("Circle_anim"));
+}
+
+BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GAME_root& root) : GameElement(root, "BAD_ANSWER_big_anim") {
+    mouseEnabled = mouseChildren = false;
+}
+
+void BAD_ANSWER_big_anim::onFirstShown() {
+    Motion& motion = root_.motion();
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
+    root_.PlaySoundFX_LOOSE_STAR();
+    Element& circle = part("Circle_anim");
+    Element& star = part("STAR");
+    Element& left = part("RED_GRADIENT_LEFT");
+    Element& right = part("RED_GRADIENT_RIGHT");
+    centreOnStage(circle, ratio, root_.stageRef());
+    star.scaleX = star.scaleY = ratio;
+    star.x = W / 2;
+    star.y = circle.y - circle.height() / 2;
+    // The right band is the left one mirrored; each starts half out of the screen at its edge.
+    right.scaleX = -ratio, right.scaleY = ratio;
+    right.setHeight(H);
+    right.y = 0;
+    right.x = W + right.width() / 2;
+    left.scaleX = left.scaleY = ratio;
+    left.setHeight(H);
+    left.y = 0;
+    left.x = -left.width() / 2;
+
+    riseAndFade(motion, star, circle);
+    const double leftOut = left.x, rightOut = right.x;
+    motion.to(left, Ms{400}, {{Prop::X, 0}}, {.ease = Ease::QuartOut});
+    motion.to(right, Ms{400}, {{Prop::X, W}},
+              {.ease = Ease::QuartOut, .onComplete = [this, leftOut, rightOut] {
+                   part("Circle_anim").visible = false;
+                   root_.motion().to(part("RED_GRADIENT_LEFT"), Ms{300}, {{Prop::X, leftOut}},
+                                     {.ease = Ease::QuartIn});
+                   root_.motion().to(part("RED_GRADIENT_RIGHT"), Ms{300}, {{Prop::X, rightOut}},
+                                     {.ease = Ease::QuartIn});
+               }});
+    circle.scaleX = circle.scaleY = 2 * ratio;
+    motion.to(circle, Ms{400}, {{Prop::Scale, ratio}}, {.ease = Ease::QuartOut});
+    motion.delayedCall(
+        kLifeBeforeExit, "BAD_ANSWER_big_anim.kill", [this] { kill(); }, this);
+}
+
+void BAD_ANSWER_big_anim::kill() {
+    shrinkOut(*this, root_.motion(), part("Circle_anim"));
+}
+
+void GAME_root::CONSTRUCT_GOOD_ANSWER_ANIM() {
+    constructNamed<GOOD_ANSWER_big_anim>("GOOD_ANSWER_BIG_ANIM", WhenPresent::Nothing);
+}
+
+void GAME_root::CONSTRUCT_BAD_ANSWER_ANIM() {
+    constructNamed<BAD_ANSWER_big_anim>("BAD_ANSWER_BIG_ANIM", WhenPresent::Nothing);
+}
+
+}  // namespace vimble

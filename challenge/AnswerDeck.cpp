@@ -1,0 +1,51 @@
+// The answer deck and its small boxes, laid in the tray's slots in the order entered.
+#include "challenge/AnswerDeck.hpp"
+
+#include <string>
+
+#include "challenge/WoodBoxes.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+namespace {
+constexpr int kSlots = 4;
+// The small boxes sit a little below the slot markers, on the tray's floor.
+constexpr double kBoxDrop = 7;
+}  // namespace
+
+BLOCK_deck::BLOCK_deck(GAME_root& root) : GameElement(root, "BLOCK_deck") {}
+
+void BLOCK_deck::CREATE_SPRITE_WOOD_BOX() {
+    const auto& entry = root_.GLB_ARRAY_SLOT_VALUE_DECK;
+    REMOVER_ALL_WOOD_BOXES();
+    const double slotY = part("THUMB_0").y + kBoxDrop;
+    for (size_t j = 0; j < entry.size() && j < kSlots; ++j) {
+        auto box = std::make_unique<CLASS_mini_woodbox_deck>(root_);
+        box->name = "WOOD_BOX_DECK_" + std::to_string(j);
+        box->x = part("THUMB_" + std::to_string(j)).x;
+        box->y = slotY;
+        box->Value_num = entry[j];
+        addChild(std::move(box));
+    }
+}
+
+void BLOCK_deck::REMOVER_ALL_WOOD_BOXES() {
+    for (int k = 0; k < kSlots; ++k)
+        if (Element* box = getChildByName("WOOD_BOX_DECK_" + std::to_string(k))) removeChild(*box);
+}
+
+void BLOCK_deck::kill() {
+    REMOVER_ALL_WOOD_BOXES();
+    removeallchild();
+}
+
+void GAME_root::CONSTRUCT_BLOCK_DECK() {
+    auto* deck = constructNamed<BLOCK_deck>("BLOCK_DECK", WhenPresent::Nothing);
+    if (!deck) return;
+    deck->scaleX = deck->scaleY = DEVICE_RATIO;
+    deck->x = (stageRef().stageWidth() - deck->width()) / 2;
+    deck->y = zoneY("ZONING_DECK");
+}
+
+}  // namespace vimble

@@ -1,0 +1,18 @@
+// The answer deck: a wooden tray that shows the swipe's entry as small boxes in its four slots.
+#pragma once
+
+#include "shell/GameElement.hpp"
+
+namespace vimble {
+
+class BLOCK_deck : public GameElement {
+  public:
+    explicit BLOCK_deck(GAME_root& root);
+
+    // Redraws the small boxes from the entry.
+    void CREATE_SPRITE_WOOD_BOX();
+    void REMOVER_ALL_WOOD_BOXES();
+    void kill() override;
+};
+
+}  // namespace vimble

@@ -1,0 +1,40 @@
+// The finger trail: a white stroke that follows the pointer from press to release, anywhere in the game.
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+namespace {
+// Screen pixels: the root is unscaled, so the stroke is as thick on every screen.
+constexpr double kTrailThickness = 20;
+constexpr std::uint32_t kTrailColour = 0xFFFFFF;
+}  // namespace
+
+void GAME_root::START_DRAW_STYLUS() {
+    const Point p = globalToLocal(stageRef().pointer());
+    auto shape = std::make_unique<Element>();
+    shape->name = "";
+    // A trail under the finger must never take the press meant for a box or a button.
+    shape->mouseEnabled = shape->mouseChildren = false;
+    shape->graphics().lineStyle(kTrailThickness, kTrailColour);
+    shape->graphics().moveTo(p.x, p.y);
+    shape->graphics().lineTo(p.x, p.y);
+    myShape_stylus = &addChild(std::move(shape));
+    stageRef().addEventListener(EventType::Move, "draws", [this](Event&) { draws(); });
+    stageRef().addEventListener(EventType::Release, "stopdraw", [this](Event&) { stopdraw(); });
+}
+
+void GAME_root::draws() {
+    Element* shape = myShape_stylus.get();
+    if (!shape) return;
+    const Point p = globalToLocal(stageRef().pointer());
+    shape->graphics().lineTo(p.x, p.y);
+    bringToFront(*shape);
+    stageRef().invalidate();
+}
+
+void GAME_root::stopdraw() {
+    stageRef().removeEventListener(EventType::Move, "draws");
+    if (Element* shape = myShape_stylus.get(); shape && shape->parent() == this) removeChild(*shape);
+}
+
+}  // namespace vimble

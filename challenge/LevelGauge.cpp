@@ -1,0 +1,36 @@
+// The level gauge: the bar, seen through its mask, slides right as experience grows.
+#include "challenge/LevelGauge.hpp"
+
+#include <string>
+
+#include "runtime/display/TextField.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+BLOCK_FREEBAR_level::BLOCK_FREEBAR_level(GAME_root& root) : GameElement(root, "BLOCK_FREEBAR_level") {}
+
+void BLOCK_FREEBAR_level::onFirstShown() {
+    part("yellow_gauge").setMask(&part("mask_gauge"));
+    UPDATE_GAUGE_POSING();
+}
+
+void BLOCK_FREEBAR_level::UPDATE_GAUGE_POSING() {
+    partAs<TextField>("tf_level_amount_txt").setText(std::to_string(root_.GLB_GENERAL_LEVEL_PLAYER));
+    // The bar's origin is its right end: at the mask's left edge it is empty, at its right edge full.
+    Element& bar = part("yellow_gauge");
+    const Element& mask = part("mask_gauge");
+    const std::int32_t xp = root_.GLB_XP_AMOUNT, max = root_.GLB_XP_MAX_REACH;
+    bar.x = xp >= max ? mask.x + mask.width() : mask.x + xp * mask.width() / max;
+}
+
+void GAME_root::CONSTRUCT_BLOCK_FREEBAR_LEVEL() {
+    auto* level = constructNamed<BLOCK_FREEBAR_level>("BLOCK_FREEBAR_LEVEL", WhenPresent::Reorder);
+    if (!level) return;
+    level->scaleX = level->scaleY = DEVICE_RATIO;
+    level->x = stageRef().stageWidth() - 10 * DEVICE_RATIO - level->width();
+    Element* coins = getChildByName("BLOCK_HC_SC");
+    level->y = coins ? coins->y + coins->height() : 60 * DEVICE_RATIO;
+}
+
+}  // namespace vimble
