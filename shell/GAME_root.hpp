@@ -175,7 +175,19 @@ public:
 
     // --- challenge flow screens and main menu (challenge/ChallengeFlow*.cpp, challenge/MainMenu*.cpp)
     // BEGIN challenge flow and main menu
-    void INIT_MAIN_MENU();
+    void ACTIONPHASE_GAME_LAUNCHER();  // challenge/ChallengeLauncher.cpp
+    void CALL_START_CHALLENGE();
+    void CONSTRUCT_BG_BOARD_n_DECK();  // challenge/Blackboard.cpp
+    void CONSTRUCT_BLACK_BOARD();
+    void CONSTRUCT_POPUP_STARTING_BLOCK();    // challenge/StartingBlock.cpp
+    void CONSTRUCT_POPUP_OUT_OF_STARS();      // challenge/OutOfStarsPopup.cpp
+    void CONSTRUCT_POPUP_CHALLENGE_FINISH();  // challenge/FinishPopup.cpp
+    void INIT_MAIN_MENU();                    // challenge/MainMenu.cpp
+    void CONSTRUCT_BG_FREEBAR_TOP_GRADIENT();  // challenge/TopBar.cpp
+    void CONSTRUCT_BLOCK_HC_SC();
+    void REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
+    void CONSTRUCT_BTN_START_AP();      // challenge/StartButton.cpp
+    void CONSTRUCT_BLOCK_BEST_SCORE();  // challenge/BestScoreFlag.cpp
     // END challenge flow and main menu
 
 private:

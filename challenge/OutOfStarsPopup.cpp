@@ -1,0 +1,49 @@
+// Out of stars: the panel rises after half a second with the fail sound; continue or quit.
+#include "challenge/OutOfStarsPopup.hpp"
+
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+
+namespace {
+constexpr Ms kRise{500};
+constexpr Ms kRiseDelay{500};
+}  // namespace
+
+void POPUP_out_of_stars::onFirstShown() {
+    layBackdropAndBox();
+    root_.PlaySoundFX_You_fail();
+    root_.PLAYSOUND_FX_WOOSH();
+    const double H = root_.stageRef().stageHeight();
+    box().y = H + box().height();
+    root_.motion().to(box(), kRise, {{Prop::Y, H / 2}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
+    onClick("UI_box/btn_continue", [this] { Launch_Ad_Video(); });
+    onClick("UI_box/btn_quit", [this] { quit(); });
+}
+
+void POPUP_out_of_stars::Launch_Ad_Video() {
+    // The desktop build has no videos: the press is only counted, and the popup stays.
+    if (root_.isWin()) {
+        root_.GLB_TOTAL_ADS_REWARDED += 1;
+        return;
+    }
+    if (root_.I_C) {
+        // The video's payout, routed by this reason, is what closes the popup. Requesting the
+        // rewarded video belongs here and comes with the advertising.
+        root_.GLB_Ad_unit = "CONTINUE_CHALLENGE";
+        return;
+    }
+    // Offline: the no-network notice belongs here and comes with the connectivity notices; the
+    // popup stays so the player can try again or quit.
+}
+
+void POPUP_out_of_stars::quit() {
+    root_.CONSTRUCT_POPUP_CHALLENGE_FINISH();
+    kill();
+}
+
+void GAME_root::CONSTRUCT_POPUP_OUT_OF_STARS() {
+    constructNamed<POPUP_out_of_stars>("POPUP_OUT_OF_STARS", WhenPresent::Reorder);
+}
+
+}  // namespace vimble

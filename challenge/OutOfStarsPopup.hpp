@@ -1,0 +1,20 @@
+// The popup that opens when the last star chance is lost: continue after a video, or stop.
+#pragma once
+
+#include "challenge/DimmedPopup.hpp"
+
+namespace vimble {
+
+class POPUP_out_of_stars : public DimmedPopup {
+  public:
+    explicit POPUP_out_of_stars(GAME_root& root) : DimmedPopup(root, "POPUP_out_of_stars") {}
+
+    void Launch_Ad_Video();
+    void quit();
+    void kill() override { slideAwayUp(); }
+
+  protected:
+    void onFirstShown() override;
+};
+
+}  // namespace vimble
