@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "challenge/MaskArea.hpp"
 #include "challenge/StarGauge.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/GAME_root.hpp"
@@ -31,13 +32,13 @@ void CHRONO_timer::RESET_INIT_CHRONO_TIMER() {
     root_.GLB_CHRONO_TIME_LEFT = root_.GLB_TIME_SPAN_CHRONO_TIME_UP;
     showTimeLeft();
     Element& bar = part("gauge_card_gen");
-    const Element& mask = part("mask_gauge");
+    const Rect mask = maskArea(part("mask_gauge"));
     bar.y = mask.y;
     root_.motion().delayedCall(
         kSecond, kSecondKey, [this] { UPDATE_CHRONO_AMOUNT(); }, this);
     // Quartic ease-in: the bar drains slowly at first and fast at the end.
     bar_ = root_.motion().to(bar, Ms{root_.GLB_TIME_SPAN_CHRONO_TIME_UP * 1000LL},
-                             {{Prop::Y, mask.y + mask.height()}},
+                             {{Prop::Y, mask.y + mask.height}},
                              {.ease = Ease::QuartIn, .onComplete = [this] { TIME_OVER(); }});
 }
 

@@ -12,6 +12,10 @@ namespace {
 
 using testing::TableScene;
 
+// The bars' windows as drawn in the art.
+constexpr double kLevelMaskWidth = 140;
+constexpr double kTimerMaskHeight = 120;
+
 TEST(AnswerCheck, AGoodAnswerScoresAndBringsTheNextQuestionHalfASecondLater) {
     TableScene t;
     GAME_root& root = t.root;
@@ -155,7 +159,7 @@ TEST(LevelGauge, FillsFromTheMaskLeftEdgeToItsRightEdge) {
         t.root.GLB_XP_AMOUNT = c.xp;
         t.root.GLB_XP_MAX_REACH = c.max;
         t.root.UPDATE_DISPLAY_LVL();
-        EXPECT_DOUBLE_EQ(bar.x, mask.x + c.filled * mask.width()) << c.xp << "/" << c.max;
+        EXPECT_DOUBLE_EQ(bar.x, mask.x + c.filled * kLevelMaskWidth) << c.xp << "/" << c.max;
         EXPECT_EQ(t.text("BLOCK_FREEBAR_LEVEL/tf_level_amount_txt"), std::to_string(c.level));
     }
     // Five good answers of a new player: level 2 and an empty bar.
@@ -182,7 +186,7 @@ TEST(QuestionTimer, TheNumberCountsSecondsAndTheBarDrainsQuarticallyToTheTimeout
         now = static_cast<int>(t.game.runtime().now().count());
         EXPECT_EQ(t.text("CHRONO_TIMER/chrono_amount_txt"), s.shown) << "at " << now;
         const double p = now / 8000.0;
-        EXPECT_NEAR(bar.y, mask.y + std::pow(p, 4) * mask.height(), 1e-6) << "at " << now;
+        EXPECT_NEAR(bar.y, mask.y + std::pow(p, 4) * kTimerMaskHeight, 1e-6) << "at " << now;
         EXPECT_EQ(t.root.GLB_STAR_CHANCE, 3);
     }
     t.game.advance(8020 - now);
