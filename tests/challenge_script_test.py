@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""A whole challenge played through vimble-drive alone: past the terms screen, the main menu, the
+countdown, a good answer swiped through the boxes, three losses, the out-of-stars popup, the finish
+popup and back to the main menu.
+
+Usage: challenge_script_test.py PATH/TO/vimble-drive
+"""
+import json
+import subprocess
+import sys
+import tempfile
+import unittest
+
+DRIVE = None
+
+
+class Game:
+    """One driver process, one command at a time."""
+
+    def __init__(self, data_dir, *options):
+        self.proc = subprocess.Popen([DRIVE, "--data-dir", data_dir, *options], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+
+    def send(self, **command):
+        self.proc.stdin.write(json.dumps(command) + "\n")
+        self.proc.stdin.flush()
+        answer = json.loads(self.proc.stdout.readline())
+        if not answer["ok"]:
+            raise AssertionError(f"{command} answered {answer['error']}")
+        return answer
+
+    def advance(self, ms):
+        return self.send(cmd="advance", ms=ms)
+
+    def tap(self, path):
+        return self.send(cmd="tap", path=path)
+
+    def state(self):
+        return self.send(cmd="state")
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+        self.proc.stdout.close()
+
+
+def element(state, name):
+    return next((e for e in state["elements"] if e["name"] == name), None)
+
+
+def centre(e):
+    b = e["bounds"]
+    return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
+
+
+class WholeChallenge(unittest.TestCase):
+    def test_play_lose_finish_and_return(self):
+        with tempfile.TemporaryDirectory() as data:
+            game = Game(data, "--stage", "360x780", "--seed", "11")
+            try:
+                self.play(game)
+            finally:
+                game.close()
+
+    def play(self, game):
+        game.advance(700)
+        game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms")
+        game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso")
+        game.advance(1000)
+        self.assertIsNotNone(element(game.state(), "BTN_start_challenge"), "the main menu is up")
+
+        game.tap("BTN_start_challenge")
+        game.advance(3000)  # 2.6 s of countdown, then the boxes 0.2 s after the expression
+        state = game.state()
+        record = state["record"]
+        answer, boxes = record["GLB_GOOD_ANSWER_STR"], record["GLB_ARRAY_SUFFLED_ANSWER"]
+        self.assertEqual(record["GLB_EQUATION_TYPE_USED"], 1)
+
+        # One swipe through the boxes in the order of the answer's characters.
+        path, free = [], list(range(4))
+        for ch in answer:
+            index = next(i for i in free if boxes[i] == ch)
+            free.remove(index)
+            path.append(centre(element(state, f"THUMB_woodbox_big_{index}")))
+        x, y = path[0]
+        game.send(cmd="press", x=x, y=y)
+        game.advance(17)
+        for x, y in path[1:]:
+            game.send(cmd="move", x=x, y=y)
+            game.advance(17)
+        game.send(cmd="release", x=x, y=y)
+        game.advance(800)
+        record = game.state()["record"]
+        self.assertEqual(record["GLB_SCORE_CHALLENGE"], 15)
+        self.assertNotEqual(record["GLB_EQUATION_TO_SHOW"], None)
+
+        # Three empty answers (press and release in one frame) use up the stars.
+        for lost in range(3):
+            state = game.state()
+            self.assertEqual(state["record"]["GLB_STAR_CHANCE"], 3 - lost)
+            x, y = centre(element(state, "THUMB_woodbox_big_0"))
+            game.send(cmd="press", x=x, y=y)
+            game.send(cmd="release", x=x, y=y)
+            game.advance(1000)
+        state = game.state()
+        self.assertIsNotNone(element(state, "POPUP_OUT_OF_STARS"))
+
+        game.tap("POPUP_OUT_OF_STARS/UI_box/btn_quit")
+        game.advance(1500)
+        state = game.state()
+        finish = element(state, "POPUP_CHALLENGE_FINISH")
+        self.assertIsNotNone(finish)
+        self.assertEqual(finish["texts"]["UI_box/tf_score_amount_txt"], "15")
+        self.assertEqual(state["record"]["GLB_BEST_SCORE_CHALLENGE"], 15)
+
+        game.tap("POPUP_CHALLENGE_FINISH/UI_box/btn_quit")
+        game.advance(1500)
+        names = [e["name"] for e in game.state()["elements"]]
+        self.assertIn("BTN_start_challenge", names)
+        self.assertEqual(names.count("BLOCK_HC_SC"), 1, "no second top bar")
+        self.assertNotIn("BLACK_BOARD", names)
+
+
+if __name__ == "__main__":
+    DRIVE = sys.argv.pop(1)
+    unittest.main()
