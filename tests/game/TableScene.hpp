@@ -40,15 +40,22 @@ class TableScene {
         Rect r = b->getBounds(&game.runtime().stage());
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
+    // The finger goes down on a box, or moves onto one, and stays there for a frame.
+    void pressOn(int n) {
+        Point p = centreOf(n);
+        game.press(p.x, p.y);
+        game.backend().step();
+    }
+    void moveOnto(int n) {
+        Point p = centreOf(n);
+        game.move(p.x, p.y);
+        game.backend().step();
+    }
     // Press on the first box, one frame over each box in turn, release on the last.
     void swipe(const std::vector<int>& boxes) {
-        Point p = centreOf(boxes.front());
-        game.press(p.x, p.y);
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            p = centreOf(boxes[i]);
-            if (i > 0) game.move(p.x, p.y);
-            game.backend().step();
-        }
+        pressOn(boxes.front());
+        for (size_t i = 1; i < boxes.size(); ++i) moveOnto(boxes[i]);
+        Point p = centreOf(boxes.back());
         game.release(p.x, p.y);
     }
     // Boxes that spell the expected answer, each used once, in order.

@@ -118,15 +118,9 @@ TEST(Swipe, EntersEachBoxOnceInTheOrderPassed) {
 TEST(Swipe, DeckShowsTheEntryWhileTheFingerIsDown) {
     TableScene t;
     t.pose("123", {"1", "2", "3", "4"});
-    Point p = t.centreOf(0);
-    t.game.press(p.x, p.y);
-    t.game.backend().step();
+    t.pressOn(0);
     EXPECT_EQ(t.deckBoxes(), 1);
-    for (int n : {1, 2, 3, 0, 1}) {
-        p = t.centreOf(n);
-        t.game.move(p.x, p.y);
-        t.game.backend().step();
-    }
+    for (int n : {1, 2, 3, 0, 1}) t.moveOnto(n);
     EXPECT_EQ(t.deckBoxes(), 4);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(t.text("BLOCK_DECK/WOOD_BOX_DECK_" + std::to_string(k) + "/tf_value_txt"),
@@ -144,14 +138,15 @@ TEST(Swipe, DeckShowsTheEntryWhileTheFingerIsDown) {
 TEST(Swipe, ABoxIsEnteredOnlyOverItsDrawnShape) {
     TableScene t;
     t.pose("1", {"1", "2", "3", "4"});
-    // The corner of a tilted box's bounding rectangle is outside the box itself.
-    Rect r = t.box(0)->getBounds(&t.game.runtime().stage());
-    t.game.press(t.centreOf(0).x, t.centreOf(0).y);
-    t.game.move(r.x + 1, r.y + 1);
-    t.root.GLB_ARRAY_SLOT_VALUE_DECK.clear();
+    // The outer corner of a tilted box's bounding rectangle lies off the box itself.
+    Rect r = t.box(1)->getBounds(&t.game.runtime().stage());
+    t.pressOn(0);
+    t.game.move(r.x + r.width - 2, r.y + 2);
     t.game.backend().step();
-    EXPECT_TRUE(t.root.GLB_ARRAY_SLOT_VALUE_DECK.empty());
-    t.game.release(r.x + 1, r.y + 1);
+    EXPECT_EQ(t.root.GLB_ARRAY_SLOT_VALUE_DECK, std::vector<std::string>{"1"});
+    t.moveOnto(1);
+    EXPECT_EQ(t.root.GLB_ARRAY_SLOT_VALUE_DECK, (std::vector<std::string>{"1", "2"}));
+    t.game.release(5, 5);
 }
 
 TEST(Swipe, PressesAwayFromTheBoxesStartNothing) {
@@ -172,19 +167,13 @@ TEST(Swipe, PressesAwayFromTheBoxesStartNothing) {
 TEST(Swipe, ASwipeWhoseBoxesAreReplacedEndsUnjudgedAndTheNextStartsClean) {
     TableScene t;
     t.pose("12", {"1", "2", "3", "4"});
-    Point p = t.centreOf(0);
-    t.game.press(p.x, p.y);
-    t.game.backend().step();
+    t.pressOn(0);
     t.root.CHALLENGE_LAUNCHER();  // a question launch under the finger
     t.game.advance(250);
     // The finger, still down, passes over the new boxes: nothing is entered or shown.
-    for (int n = 0; n < 4; ++n) {
-        p = t.centreOf(n);
-        t.game.move(p.x, p.y);
-        t.game.backend().step();
-    }
+    for (int n = 0; n < 4; ++n) t.moveOnto(n);
     EXPECT_EQ(t.deckBoxes(), 0);
-    t.game.release(p.x, p.y);
+    t.game.release(5, 5);
     EXPECT_EQ(t.root.GLB_STAR_CHANCE, 3);
     // The next press on a box enters that box alone.
     t.swipe({2});
