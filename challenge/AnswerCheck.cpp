@@ -22,7 +22,9 @@ void GAME_root::PLAYER_ANSWER_CHECKER() {
     auto* chrono = dynamic_cast<CHRONO_timer*>(getChildByName("CHRONO_TIMER"));
 
     // Compared as text: "-" must come first for a negative answer.
-    if (entry == GLB_GOOD_ANSWER_STR.value_or("")) {
+    const bool good = entry == GLB_GOOD_ANSWER_STR.value_or("");
+    runtime_.platform().record({{"type", "answer"}, {"entry", entry}, {"good", good}});
+    if (good) {
         if (GLB_ITERATION_STEP_DIFFI_GEN > 0) {
             --GLB_ITERATION_STEP_DIFFI_GEN;
         } else {

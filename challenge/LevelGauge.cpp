@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "challenge/MaskArea.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/GAME_root.hpp"
 
@@ -20,7 +19,8 @@ void BLOCK_FREEBAR_level::UPDATE_GAUGE_POSING() {
     partAs<TextField>("tf_level_amount_txt").setText(std::to_string(root_.GLB_GENERAL_LEVEL_PLAYER));
     // The bar's origin is its right end: at the mask's left edge it is empty, at its right edge full.
     Element& bar = part("yellow_gauge");
-    const Rect mask = maskArea(part("mask_gauge"));
+    const Element& maskPart = part("mask_gauge");
+    const Rect mask = maskPart.getBounds(maskPart.parent());
     const std::int32_t xp = root_.GLB_XP_AMOUNT, max = root_.GLB_XP_MAX_REACH;
     bar.x = xp >= max ? mask.x + mask.width : mask.x + xp * mask.width / max;
 }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "challenge/MaskArea.hpp"
 #include "challenge/StarGauge.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/GAME_root.hpp"
@@ -32,7 +31,8 @@ void CHRONO_timer::RESET_INIT_CHRONO_TIMER() {
     root_.GLB_CHRONO_TIME_LEFT = root_.GLB_TIME_SPAN_CHRONO_TIME_UP;
     showTimeLeft();
     Element& bar = part("gauge_card_gen");
-    const Rect mask = maskArea(part("mask_gauge"));
+    const Element& maskPart = part("mask_gauge");
+    const Rect mask = maskPart.getBounds(maskPart.parent());
     bar.y = mask.y;
     root_.motion().delayedCall(
         kSecond, kSecondKey, [this] { UPDATE_CHRONO_AMOUNT(); }, this);

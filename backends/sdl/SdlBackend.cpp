@@ -57,7 +57,7 @@ SdlBackend::SdlBackend(const WindowOptions& options)
       renderer_(window_ ? SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                         : nullptr),
       sound_(options.soundDir),
-      platform_(sound_) {
+      platform_(sound_, options_.logInput) {
     if (!window_) throw WindowError(std::string("the window cannot be opened: ") + SDL_GetError());
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());

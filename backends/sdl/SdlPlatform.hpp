@@ -8,12 +8,16 @@ namespace vimble {
 
 class SdlPlatform : public Platform {
 public:
-    explicit SdlPlatform(MixerSound& sound) : sound_(sound) {}
+    // logEvents: what the game records (answers judged, requests made) goes to standard output,
+    // one "event {...}" line each, for scripts that watch the window.
+    SdlPlatform(MixerSound& sound, bool logEvents) : sound_(sound), logEvents_(logEvents) {}
     SoundOutput& sound() override { return sound_; }
     void openUrl(const std::string& url) override;
+    void record(nlohmann::json event) override;
 
 private:
     MixerSound& sound_;
+    bool logEvents_;
 };
 
 }  // namespace vimble

@@ -131,16 +131,18 @@ Rect Element::getBounds(const Element* targetSpace) const {
     Matrix toTarget = targetSpace ? targetSpace->concatenatedMatrix().inverted() * concatenatedMatrix() : Matrix{};
     BoundsBuilder bb;
     // Walk the subtree, carrying each element's matrix into the target space.
+    // Masks inside the subtree are not drawn, so they add nothing; a mask measured by itself is its shape.
     struct Walker {
         BoundsBuilder& bb;
+        const Element* measured;
         void walk(const Element& e, const Matrix& m) {
-            if (!e.isMask()) {
+            if (&e == measured || !e.isMask()) {
                 Rect own = e.contentBounds();
                 if (own.width > 0 || own.height > 0) bb.add(m.transformRect(own));
             }
             for (const auto& c : e.children_) walk(*c, m * c->localMatrix());
         }
-    } walker{bb};
+    } walker{bb, this};
     walker.walk(*this, toTarget);
     if (!bb.any()) {
         Point o = toTarget.apply({0, 0});

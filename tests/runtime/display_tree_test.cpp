@@ -150,6 +150,21 @@ TEST_F(HeadlessTest, ParentBoundsCoverItsTurnedChildren) {
     EXPECT_NEAR(parent.height(), 20 / std::sqrt(2.0), 1e-9);
 }
 
+// A gauge's mask is not drawn, so the gauge's bounds leave it out, but the mask measured by itself
+// is its shape: the bars are placed against it.
+TEST_F(HeadlessTest, AMaskCountsForItselfButNotForItsParent) {
+    Element& gauge = add("BLOCK_FREEBAR_LEVEL");
+    Element& bar = addSquare("yellow_gauge", 10, &gauge);
+    Element& mask = addSquare("mask_gauge", 40, &gauge);
+    mask.x = 5;
+    bar.setMask(&mask);
+    EXPECT_NEAR(gauge.width(), 10, 1e-9);
+    EXPECT_NEAR(mask.width(), 40, 1e-9);
+    Rect inGauge = mask.getBounds(&gauge);
+    EXPECT_NEAR(inGauge.x, 5, 1e-9);
+    EXPECT_NEAR(inGauge.width, 40, 1e-9);
+}
+
 // A big box is measured after its scale and tilt are set and before it is added to the root.
 TEST_F(HeadlessTest, DisplayedSizeCountsScaleAndTiltBeforeAndAfterAttaching) {
     auto box = std::make_unique<Element>();
