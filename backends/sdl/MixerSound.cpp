@@ -46,10 +46,10 @@ MixerSound::MixerSound(const std::filesystem::path& soundDir) : channelPlayback_
 
 // Silent, the assets are still read, so that a missing file fails every start alike.
 void MixerSound::checkSilently(const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length))
         throw SoundError("sound file " + file.string() + " cannot be loaded: " + SDL_GetError());
     SDL_FreeWAV(data);
 }
