@@ -18,6 +18,7 @@ void GAME_root::CHALLENGE_LAUNCHER() {
     GLB_EQUATION_TO_SHOW = EQUATION_TYPE_CREATION(GLB_EQUATION_TYPE_USED);
     PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
     DISPLAY_EQUATION_ON_BLACK_BOARD(*GLB_EQUATION_TO_SHOW);
+    runtime_.platform().record({{"type", "question"}, {"expression", *GLB_EQUATION_TO_SHOW}});
 }
 
 std::int32_t GAME_root::draw(double min, double max) { return toInteger(randomRange_inclusive(min, max)); }

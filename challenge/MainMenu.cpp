@@ -17,6 +17,7 @@ void GAME_root::INIT_MAIN_MENU() {
     GLB_STEP_ACTION_PHASE = false;
     GLB_STEP_MAIN_MENU = true;
     Play_SONG();
+    runtime_.platform().record({{"type", "screen"}, {"name", "main_menu"}});
 }
 
 }  // namespace vimble

@@ -1,6 +1,8 @@
 // A stage with a renderer and a compositor, and pixel reading for the drawing tests.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +28,9 @@ inline Rgba pixelAt(const Bitmap& frame, int x, int y) {
 
 // Pixels in the rectangle that are not the given colour (within a small tolerance).
 inline int inkAgainst(const Bitmap& frame, int x0, int y0, int x1, int y1, Rgba background) {
+    // Only the part of the rectangle that lies on the frame.
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, frame.width), y1 = std::min(y1, frame.height);
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {

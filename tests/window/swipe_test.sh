@@ -12,6 +12,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
+# Under the sanitizers, the X, GL and D-Bus libraries keep one-time allocations to the end; our own
+# code's leaks are caught by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export XDG_DATA_HOME="$work/data"
 prefs="$XDG_DATA_HOME/Norvane/Vimble"  # the window's private storage folder
 mkdir -p "$prefs"
@@ -49,18 +52,20 @@ cat >"$work/inside.sh" <<'INSIDE'
 set -u
 vimble=$1 work=$2 play=$3 box0=$4 box1=$5 box2=$6 box3=$7
 fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to 30 s (a slow machine, or the sanitizers) for a line of the game's log.
 wait_for() {
-    for _ in $(seq 200); do grep -q "$1" "$work/run.log" && return 0; sleep 0.05; done
+    for _ in $(seq 600); do grep -q "$1" "$work/run.log" && return 0; sleep 0.05; done
     cat "$work/run.log"; fail "never saw: $1"
 }
-"$vimble" --frames 3600 --log-input >"$work/run.log" 2>&1 &
+"$vimble" --frames 7200 --log-input >"$work/run.log" 2>&1 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
 [ -n "$wid" ] || { kill $pid; fail "no window named Vimble"; }
-sleep 1.5  # the boot timer's 600 ms, then the main menu slides in
+wait_for '"type":"screen"'
+sleep 1  # PLAY rises into place
 xdotool mousemove --window "$wid" $play click 1
-wait_for "^pointer release $play\$"
-sleep 3.5  # the 3-2-1 countdown and the first boxes
+wait_for '"type":"question"'
+sleep 0.6  # the boxes come 0.2 s after the expression
 xdotool mousemove --window "$wid" $box0 mousedown 1
 for box in "$box1" "$box2" "$box3"; do
     sleep 0.3

@@ -11,6 +11,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
+# Under the sanitizers, the X, GL and D-Bus libraries keep one-time allocations to the end; our own
+# code's leaks are caught by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export XDG_DATA_HOME="$work/data"  # the private storage folder lives under it
 
 cat >"$work/inside.sh" <<'INSIDE'
