@@ -65,7 +65,10 @@ public:
     // the window; throws RenderError naming a missing font file.
     explicit HeadlessBackend(RuntimeConfig config);
     Runtime& runtime() { return runtime_; }
-    // Draws the current frame as the window would and writes it as a PNG; "" or what went wrong.
+    // Draws the current frame as the window would.
+    const Bitmap& drawFrame();
+    const Renderer& renderer() const { return renderer_; }
+    // Draws the current frame and writes it as a PNG; "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
     HeadlessPlatform& platform() { return platform_; }
 

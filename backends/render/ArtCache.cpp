@@ -102,6 +102,17 @@ Rect intersect(const Rect& r, const Rect& s) {
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
+// Opaque inside a one-pixel border: an edge at a fractional position is anti-aliased there.
+bool opaqueInside(const Bitmap& b) {
+    if (b.width < 3 || b.height < 3) return false;
+    for (int y = 1; y < b.height - 1; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
+        for (int x = 1; x < b.width - 1; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 bool hasContent(const Element& e) {
     if (!e.graphics().empty()) return true;
     if (const auto* tf = dynamic_cast<const TextField*>(&e)) return !(tf->isHtml() ? tf->htmlText() : tf->text()).empty();
@@ -196,6 +207,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
     paintContent(cr.get(), e);
     cr.reset();
     cairo_surface_flush(surface.get());
+    entry.bitmap->opaque = opaqueInside(*entry.bitmap);
 }
 
 std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect) {

@@ -22,6 +22,8 @@ struct Bitmap {
     std::vector<std::uint8_t> pixels;
     // Changes whenever the pixels do, so a window can keep its uploaded texture until then.
     std::uint64_t version = 0;
+    // Fully opaque but for its one-pixel border: whatever lies wholly under the inside need not be drawn.
+    bool opaque = false;
 };
 
 // One picture placed on the stage. Pictures are drawn at the scale and rotation they are shown, so
@@ -39,7 +41,8 @@ struct DrawQuad {
     std::optional<Rect> clip;
 };
 
-// Quads back to front, over the background colour; the list is the stage's size.
+// Quads back to front, over the background colour; the list is the stage's size. A quad wholly
+// covered by a later opaque picture placed without scaling or turning is left out.
 struct DrawList {
     int width = 0;
     int height = 0;

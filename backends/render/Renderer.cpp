@@ -43,7 +43,31 @@ const DrawList& Renderer::build(Stage& stage) {
     cache_.beginFrame();
     walk(stage, Matrix{}, 1.0, std::nullopt);
     cache_.endFrame();
+    dropHiddenQuads();
     return list_;
+}
+
+void Renderer::dropHiddenQuads() {
+    // Full-screen backdrops stack up (the splash under the challenge's plank wall under the table):
+    // drawing what a later opaque picture covers only costs time.
+    auto placedRect = [](const DrawQuad& q) { return q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)}); };
+    auto coversAsIs = [](const DrawQuad& q) {
+        const Matrix& t = q.transform;
+        return q.bitmap->opaque && q.alpha >= 1 && !q.clip && t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0;
+    };
+    std::vector<Rect> covers;  // opaque rects of the quads in front, walking from the front
+    std::vector<bool> hidden(list_.quads.size(), false);
+    for (size_t i = list_.quads.size(); i-- > 0;) {
+        const DrawQuad& q = list_.quads[i];
+        Rect r = placedRect(q);
+        for (const Rect& c : covers)
+            if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom()) hidden[i] = true;
+        if (!hidden[i] && coversAsIs(q)) covers.push_back({r.x + 1, r.y + 1, r.width - 2, r.height - 2});
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < list_.quads.size(); ++i)
+        if (!hidden[i]) list_.quads[kept++] = std::move(list_.quads[i]);
+    list_.quads.resize(kept);
 }
 
 void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip) {

@@ -29,6 +29,7 @@ public:
 
 private:
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
+    void dropHiddenQuads();
 
     FontLibrary fonts_;
     CairoTextEngine text_;

@@ -152,6 +152,25 @@ TEST(Raster, HiddenElementsAndMasksAreNotDrawn) {
     EXPECT_EQ(pixelAt(frame, 50, 150).g, 0);
 }
 
+// What an opaque picture wholly covers is left out of the list; a see-through or turned cover, or a
+// picture that peeks out, keeps what lies under it.
+TEST(Raster, PicturesHiddenUnderAnOpaqueOneAreLeftOut) {
+    struct Case {
+        const char* name;
+        double coverAlpha, coverRotation, underX;
+        size_t quads;
+    };
+    for (const Case& c : {Case{"covered", 1, 0, 40, 1}, Case{"see-through cover", 0.5, 0, 40, 2},
+                          Case{"turned cover", 1, 10, 40, 2}, Case{"peeks out", 1, 0, 5, 2}}) {
+        RenderFixture f;
+        f.box(c.underX, 40, 60, 60, 0xff0000);
+        Element& cover = f.box(20, 20, 120, 120, 0x00ff00);
+        cover.alpha = c.coverAlpha;
+        cover.rotation = c.coverRotation;
+        EXPECT_EQ(f.renderer.build(f.stage).quads.size(), c.quads) << c.name;
+    }
+}
+
 TEST(Raster, RectangularMaskBecomesTheClipOfTheSubtree) {
     RenderFixture f;
     Element& content = f.box(0, 0, 200, 200, 0xff0000);

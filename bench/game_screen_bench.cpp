@@ -1,0 +1,90 @@
+// Frame cost of the game's busiest screens, headless: a question with its timer draining
+// and fireflies about, and the out-of-stars popup over it. A frame is the runtime's step plus drawing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "backends/headless/HeadlessBackend.hpp"
+#include "runtime/art/ArtLibrary.hpp"
+#include "shell/GAME_root.hpp"
+
+namespace vimble {
+namespace {
+
+// A returning player (terms done), booted to the main menu, then into a challenge.
+struct ChallengeScreen {
+    std::filesystem::path dir;
+    std::unique_ptr<HeadlessBackend> backend;
+    GAME_root* root = nullptr;
+
+    explicit ChallengeScreen(int width = 1080, int height = 1920) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vimble-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        {
+            auto stores = StoreDatabase::open(dir);
+            stores->store("TutoStep").setInt("Tutostep_number", 3);
+            stores->store("TutoStep").flush();
+            PrivateFiles(dir).writeText("Preferences/version.txt", "1.1.4");
+        }
+        RuntimeConfig config;
+        config.stageWidth = width;
+        config.stageHeight = height;
+        config.dataDir = dir;
+        config.settings = loadSettings(defaultSettingsPath());
+        config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(VIMBLE_SOURCE_DIR "/art"));
+        backend = std::make_unique<HeadlessBackend>(config);
+        root = &backend->runtime().stage().addChild(std::make_unique<GAME_root>(backend->runtime()));
+        root->APP_START();
+        backend->runtime().settle();
+        backend->advance(Ms{2000});
+        root->ACTIONPHASE_GAME_LAUNCHER();
+        backend->runtime().settle();
+        backend->advance(Ms{3000});
+    }
+    ~ChallengeScreen() {
+        backend.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void frame() {
+        backend->step();
+        benchmark::DoNotOptimize(backend->drawFrame().pixels.data());
+    }
+};
+
+void BM_QuestionScreenFrame(benchmark::State& state) {
+    ChallengeScreen screen;
+    screen.frame();
+    for (auto _ : state) screen.frame();
+    state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
+}
+BENCHMARK(BM_QuestionScreenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_OutOfStarsScreenFrame(benchmark::State& state) {
+    ChallengeScreen screen;
+    screen.root->GLB_STAR_CHANCE = 0;
+    screen.root->OUT_Of_STAR();
+    screen.backend->runtime().settle();
+    screen.backend->advance(Ms{1500});
+    screen.frame();
+    for (auto _ : state) screen.frame();
+    state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
+}
+BENCHMARK(BM_OutOfStarsScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The frame a screen is first drawn in: every picture of the challenge drawn from nothing, at full
+// HD and at the window's default size.
+void BM_FirstDrawOfTheChallengeScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        state.ResumeTiming();
+        screen.frame();
+    }
+}
+BENCHMARK(BM_FirstDrawOfTheChallengeScreen)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vimble
