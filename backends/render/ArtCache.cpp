@@ -44,10 +44,14 @@ Rect pixelBox(const Rect& r) {
     return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
 }
 
-// The area around the stage worth drawing: what may come into view without a redraw.
-Rect surroundings(const Rect& stageRect) {
-    return {stageRect.x - stageRect.width / 2, stageRect.y - stageRect.height / 2, stageRect.width * 2,
-            stageRect.height * 2};
+// The area around the stage worth drawing: what may come into view without a redraw. A picture no
+// larger than the stage keeps half a stage around it, so a popup sliding in needs no redraw; one
+// larger than the stage along an axis is a backdrop that stays put, and drawing far past the edges
+// would only cost time (a full-HD plank wall drawn at twice the stage's size takes 150 ms).
+Rect surroundings(const Rect& stageRect, const Rect& picture) {
+    const double mx = picture.width > stageRect.width ? stageRect.width / 16 : stageRect.width / 2;
+    const double my = picture.height > stageRect.height ? stageRect.height / 16 : stageRect.height / 2;
+    return {stageRect.x - mx, stageRect.y - my, stageRect.width + 2 * mx, stageRect.height + 2 * my};
 }
 
 void mix(std::uint64_t& h, std::uint64_t v) {
@@ -192,7 +196,8 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
     Rect full = pixelBox(raster.transformRect(e.contentBounds()));
     // Stage to picture space, to keep a huge picture to the part that can be seen.
     Matrix stageToRaster = raster * m.inverted();
-    Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect))));
+    Rect onStage = m.transformRect(e.contentBounds());
+    Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
     entry.clipped = region.width < full.width || region.height < full.height;
     if (region.empty()) {
         entry.bitmap.reset();
