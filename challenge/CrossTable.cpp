@@ -72,6 +72,9 @@ void GAME_root::CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index) {
     shadow->y = placed.y + placed.height() / 2;
     shadow->mouseEnabled = shadow->mouseChildren = false;
     swapChildren(placed, addChild(std::move(shadow)));
+    // A question that was on its way when the last star went (a good answer, then a miss on the old
+    // boxes within half a second) must not put its boxes over the out-of-stars popup.
+    if (getChildByName("POPUP_OUT_OF_STARS")) Make_sure_UI_layers_well_ordered();
 }
 
 }  // namespace vimble

@@ -156,6 +156,29 @@ INSTANTIATE_TEST_SUITE_P(Losses, OutOfStars,
                                                     [](GameHarness& g) { g.advance(kQuestionTime + 100); }}),
                          [](const ::testing::TestParamInfo<LossCase>& loss) { return loss.param.name; });
 
+// The last star lost on the old boxes while the next question is still on its way: its boxes come
+// in behind the popup, where no finger can reach them.
+TEST(OutOfStars, AQuestionLaunchedUnderThePopupStaysBehindIt) {
+    auto game = menuGame();
+    startChallenge(*game);
+    GAME_root& root = game->root();
+    answerEmpty(*game);
+    answerEmpty(*game);
+    swipe(*game, *root.GLB_GOOD_ANSWER_STR);  // the next question comes 0.5 s later
+    answerEmpty(*game);                       // on the old boxes, before it comes
+    ASSERT_NE(game->find("POPUP_OUT_OF_STARS"), nullptr);
+    game->advance(1000);
+    std::vector<std::string> names = game->childNames();
+    auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    for (int n = 0; n < 4; ++n) {
+        const std::string box = "THUMB_woodbox_big_" + std::to_string(n);
+        ASSERT_LT(at(box), static_cast<std::ptrdiff_t>(names.size())) << "the new boxes were built";
+        EXPECT_LT(at(box), at("POPUP_OUT_OF_STARS")) << box;
+    }
+    answerEmpty(*game);
+    EXPECT_EQ(root.GLB_STAR_CHANCE, 0) << "the backdrop takes the press";
+}
+
 struct ContinueCase {
     const char* name;
     const char* platform;
