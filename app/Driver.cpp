@@ -18,7 +18,7 @@ namespace {
 
 // A command that cannot run as asked; its message is the answer's "error".
 class CommandError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -74,20 +74,11 @@ RuntimeConfig withArt(RuntimeConfig config) {
 }  // namespace
 
 const Driver::CommandEntry Driver::kCommands[] = {
-    {"advance", &Driver::advance},
-    {"press", &Driver::press},
-    {"move", &Driver::move},
-    {"release", &Driver::release},
-    {"tap", &Driver::tap},
-    {"state", &Driver::state},
-    {"element", &Driver::element},
-    {"events", &Driver::events},
-    {"stores", &Driver::stores},
-    {"resize", &Driver::resize},
-    {"activate", &Driver::activate},
-    {"deactivate", &Driver::deactivate},
-    {"screenshot", &Driver::screenshot},
-    {"quit", &Driver::quit},
+    {"advance", &Driver::advance},       {"press", &Driver::press},       {"move", &Driver::move},
+    {"release", &Driver::release},       {"tap", &Driver::tap},           {"state", &Driver::state},
+    {"element", &Driver::element},       {"events", &Driver::events},     {"stores", &Driver::stores},
+    {"resize", &Driver::resize},         {"activate", &Driver::activate}, {"deactivate", &Driver::deactivate},
+    {"screenshot", &Driver::screenshot}, {"quit", &Driver::quit},
 };
 
 Driver::Driver(RuntimeConfig config)
@@ -193,7 +184,8 @@ json Driver::events(const json&) {
 json Driver::stores(const json&) {
     // A second reader of the file, so the answer is what is on disk now, not what the game holds.
     std::string problems;
-    auto disk = StoreDatabase::open(backend_.runtime().dataDir(), [&](const std::string& m) { problems += m; });
+    auto disk =
+        StoreDatabase::open(backend_.runtime().dataDir(), [&](const std::string& m) { problems += m; });
     json all = json::object();
     for (const std::string& storeName : disk->storeNames()) {
         json keys = json::object();

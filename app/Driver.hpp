@@ -10,7 +10,7 @@
 namespace vimble {
 
 class Driver {
-  public:
+public:
     // Longest "advance" in one command, so a typo cannot spin the driver for days of frames.
     static constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
 
@@ -28,7 +28,7 @@ class Driver {
     GAME_root& root() { return root_; }
     HeadlessBackend& backend() { return backend_; }
 
-  private:
+private:
     using Command = nlohmann::json (Driver::*)(const nlohmann::json&);
     struct CommandEntry {
         const char* name;

@@ -77,7 +77,8 @@ void addCell(Stage& stage, const ArtLibrary& art, const std::string& name, int i
     }
     cell.addChild(std::move(element));
     cell.addChild(originMark(origin));
-    cell.addChild(label(name + note, {8, kCellHeight - kLabelHeight - 8, kCellWidth - 16, kLabelHeight}, 14, 0xF2EEE4));
+    cell.addChild(
+        label(name + note, {8, kCellHeight - kLabelHeight - 8, kCellWidth - 16, kLabelHeight}, 14, 0xF2EEE4));
 }
 
 // One class alone at its design size, on a plain backdrop, for a close look.
@@ -87,7 +88,8 @@ int renderOne(const ArtLibrary& art, const std::string& name, double zoom, const
     element->scaleX = element->scaleY = zoom;
     const Rect b = element->localMatrix().transformRect(element->getBounds(nullptr));
     const double margin = 16;
-    Stage stage(static_cast<int>(std::max(b.width, 1.0) + 2 * margin), static_cast<int>(std::max(b.height, 1.0) + 2 * margin));
+    Stage stage(static_cast<int>(std::max(b.width, 1.0) + 2 * margin),
+                static_cast<int>(std::max(b.height, 1.0) + 2 * margin));
     stage.graphics().beginFill(0x3A3F44);
     stage.graphics().drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
     stage.graphics().endFill();
@@ -115,11 +117,16 @@ int main(int argc, char** argv) {
     std::string only;
     double zoom = 1;
     for (int i = 1; i < argc; ++i) {
-        if (i + 1 < argc && std::strcmp(argv[i], "--out") == 0) out = argv[++i];
-        else if (i + 1 < argc && std::strcmp(argv[i], "--art") == 0) artDir = argv[++i];
-        else if (i + 1 < argc && std::strcmp(argv[i], "--class") == 0) only = argv[++i];
-        else if (i + 1 < argc && std::strcmp(argv[i], "--zoom") == 0) zoom = std::clamp(std::atof(argv[++i]), 0.05, 8.0);
-        else return usage();
+        if (i + 1 < argc && std::strcmp(argv[i], "--out") == 0)
+            out = argv[++i];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--art") == 0)
+            artDir = argv[++i];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--class") == 0)
+            only = argv[++i];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--zoom") == 0)
+            zoom = std::clamp(std::atof(argv[++i]), 0.05, 8.0);
+        else
+            return usage();
     }
     try {
         const ArtLibrary art = ArtLibrary::load(artDir);
@@ -127,7 +134,8 @@ int main(int argc, char** argv) {
         if (!only.empty()) return renderOne(art, only, zoom, out);
         const auto names = art.classNames();
         const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
-        Stage stage(static_cast<int>(kColumns * kCellWidth), static_cast<int>(kHeaderHeight + rows * kCellHeight));
+        Stage stage(static_cast<int>(kColumns * kCellWidth),
+                    static_cast<int>(kHeaderHeight + rows * kCellHeight));
         stage.graphics().beginFill(0x24282C);
         stage.graphics().drawRect(0, 0, stage.stageWidth(), stage.stageHeight());
         stage.graphics().endFill();

@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     config.startDateMs = o.startDateMs;
     config.device.platform = o.platform;
     config.device.capabilities = vimble::capabilitySummary(
-        {{"os", "Linux"}, {"runtime", "headless"}, {"screen", std::to_string(o.stageWidth) + "x" + std::to_string(o.stageHeight)}});
+        {{"os", "Linux"},
+         {"runtime", "headless"},
+         {"screen", std::to_string(o.stageWidth) + "x" + std::to_string(o.stageHeight)}});
     try {
         config.settings = vimble::loadSettings(o.settings.value_or(vimble::defaultSettingsPath()));
     } catch (const vimble::SettingsError& e) {

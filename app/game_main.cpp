@@ -37,7 +37,8 @@ bool parseInt(std::string_view text, std::int64_t& out) {
 bool parseSize(std::string_view text, int& width, int& height) {
     size_t x = text.find('x');
     std::int64_t w = 0, h = 0;
-    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h))
+        return false;
     if (w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -54,7 +55,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
         };
         if (arg == "--stage") {
             auto v = value();
-            if (!v || !parseSize(*v, o.window.width, o.window.height)) return "--stage needs a size such as 540x960";
+            if (!v || !parseSize(*v, o.window.width, o.window.height))
+                return "--stage needs a size such as 540x960";
         } else if (arg == "--frames") {
             auto v = value();
             if (!v || !parseInt(*v, o.frames)) return "--frames needs a positive number";
@@ -97,11 +99,13 @@ int runGame(const Options& options) {
     runtime.stage().addChild(std::move(root));
     game.APP_START();
 
-    backend.run(runtime, [&](Stage& stage) -> const DrawList& { return renderer.build(stage); }, options.frames);
+    backend.run(
+        runtime, [&](Stage& stage) -> const DrawList& { return renderer.build(stage); }, options.frames);
 
     if (!options.screenshot.empty()) {
         Compositor compositor;
-        std::string error = writePng(compositor.composite(renderer.build(runtime.stage())), options.screenshot);
+        std::string error =
+            writePng(compositor.composite(renderer.build(runtime.stage())), options.screenshot);
         if (!error.empty()) {
             std::fprintf(stderr, "vimble: %s\n", error.c_str());
             return 1;

@@ -1,11 +1,11 @@
 // One frame of the headless runtime under a challenge-like load: 50 elements with vector content
 // (some nested and tilted), 20 looping tweens, 6 pending delayed calls and a per-frame hit test.
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "backends/headless/HeadlessBackend.hpp"
 
@@ -61,7 +61,8 @@ private:
     void loopTween(Element& e, int i) {
         static constexpr Ease kEases[] = {Ease::QuartOut, Ease::CubicOut, Ease::BackOut, Ease::ElasticOut};
         const double target = e.y > 0 ? -20 : 20;
-        backend_.runtime().motion().to(e, Ms{300 + 40 * (i % 5)}, {{Prop::Y, target}, {Prop::Alpha, i % 2 ? 0.4 : 1}},
+        backend_.runtime().motion().to(e, Ms{300 + 40 * (i % 5)},
+                                       {{Prop::Y, target}, {Prop::Alpha, i % 2 ? 0.4 : 1}},
                                        {kEases[i % 4], Ms{0}, [this, &e, i] { loopTween(e, i); }});
     }
     void rescheduleCall(int i) {
@@ -79,7 +80,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     ChallengeLikeScene scene;
     for (auto _ : state) scene.frame();
     benchmark::DoNotOptimize(scene.hits());
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     // The load must hold to the end: every tween looped, every call rescheduled.
     state.counters["tweens"] = static_cast<double>(scene.motion().tweenCount());
     state.counters["calls"] = static_cast<double>(scene.motion().callCount());

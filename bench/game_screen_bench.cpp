@@ -84,7 +84,11 @@ void BM_FirstDrawOfTheChallengeScreen(benchmark::State& state) {
         screen.frame();
     }
 }
-BENCHMARK(BM_FirstDrawOfTheChallengeScreen)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstDrawOfTheChallengeScreen)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace vimble

@@ -38,7 +38,8 @@ struct BusyScene {
             auto e = std::make_unique<Element>();
             double size = 30 + (i * 37) % 120;
             if (i % 2 == 0) {
-                e->graphics().beginFill(Paint::radial({0, 0}, size, {{0, Colour::hex(0xffe08a)}, {1, Colour::hex(0xc07830, 0.8)}}));
+                e->graphics().beginFill(Paint::radial(
+                    {0, 0}, size, {{0, Colour::hex(0xffe08a)}, {1, Colour::hex(0xc07830, 0.8)}}));
                 e->graphics().drawCircle(0, 0, size / 2);
             } else {
                 e->graphics().lineStyle(4, 0x3b2412);
@@ -54,7 +55,8 @@ struct BusyScene {
 
         for (int i = 0; i < 4; ++i) {
             auto box = std::make_unique<Element>();
-            box->graphics().beginFill(Paint::radial({0, 0}, 200, {{0, Colour::hex(0xe0a96a)}, {1, Colour::hex(0x8c5a2c)}}));
+            box->graphics().beginFill(
+                Paint::radial({0, 0}, 200, {{0, Colour::hex(0xe0a96a)}, {1, Colour::hex(0x8c5a2c)}}));
             box->graphics().drawRoundRect(-150, -150, 300, 300, 30);
             box->graphics().endFill();
             box->x = i % 2 == 0 ? 340 : 740;
@@ -72,7 +74,8 @@ struct BusyScene {
             auto t = std::make_unique<TextField>();
             t->setFormat({i % 2 ? "body" : "bold", 36, Colour::hex(0xf4f1e8), TextAlign::Center, false});
             t->setBox({0, 0, 900, 60});
-            t->setText(i == 0 ? "€ 0,99  £ 1  $ 2  ₹ 79  ¥ 120  ₽ 89" : "Score " + std::to_string(i * 1500));
+            t->setText(i == 0 ? "€ 0,99  £ 1  $ 2  ₹ 79  ¥ 120  ₽ 89"
+                              : "Score " + std::to_string(i * 1500));
             t->x = 90;
             t->y = 100 + i * 80;
             Element& added = stage.addChild(std::move(t));
@@ -82,7 +85,8 @@ struct BusyScene {
 
     void move() {
         ++frame;
-        for (size_t i = 0; i < movers.size(); ++i) movers[i]->x += (i % 2 ? 1.37 : -1.37) * (frame % 120 < 60 ? 1 : -1);
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->x += (i % 2 ? 1.37 : -1.37) * (frame % 120 < 60 ? 1 : -1);
     }
 };
 

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class BenchFolder {
-  public:
+public:
     BenchFolder() {
         std::string pattern = (fs::temp_directory_path() / "vimble-storage-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -25,7 +25,7 @@ class BenchFolder {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 

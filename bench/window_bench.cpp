@@ -1,11 +1,10 @@
 // Cost of presenting a full-HD portrait frame in the window: textured quads versus one composited
 // upload, on SDL's software renderer over a plain surface and on each renderer of a real window.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/CompositePresenter.hpp"
@@ -30,8 +29,8 @@ struct ArtScene {
     ArtScene() {
         stage.setTextEngine(&renderer.textEngine());
         auto background = std::make_unique<Element>();
-        background->graphics().beginFill(Paint::linear(
-            {0, 0}, {0, kHeight}, {{0, Colour::hex(0x2b5f3a)}, {1, Colour::hex(0x0f2a18)}}));
+        background->graphics().beginFill(
+            Paint::linear({0, 0}, {0, kHeight}, {{0, Colour::hex(0x2b5f3a)}, {1, Colour::hex(0x0f2a18)}}));
         background->graphics().drawRect(0, 0, kWidth, kHeight);
         background->graphics().endFill();
         stage.addChild(std::move(background));
@@ -98,12 +97,16 @@ void BM_PresentToWindow(benchmark::State& state, const char* driver, const char*
 
 BENCHMARK_CAPTURE(BM_PresentToSurface, geometry, "geometry")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PresentToSurface, composite, "composite")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentToWindow, software_geometry, "software", "geometry")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentToWindow, software_composite, "software", "composite")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentToWindow, software_geometry, "software", "geometry")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentToWindow, software_composite, "software", "composite")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PresentToWindow, opengl_geometry, "opengl", "geometry")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PresentToWindow, opengl_composite, "opengl", "composite")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentToWindow, opengles2_geometry, "opengles2", "geometry")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PresentToWindow, opengles2_composite, "opengles2", "composite")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentToWindow, opengles2_geometry, "opengles2", "geometry")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PresentToWindow, opengles2_composite, "opengles2", "composite")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vimble

@@ -6,20 +6,20 @@
 namespace vimble {
 
 class GOOD_ANSWER_big_anim : public GameElement {
-  public:
+public:
     explicit GOOD_ANSWER_big_anim(GAME_root& root);
     void kill() override;
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 
 class BAD_ANSWER_big_anim : public GameElement {
-  public:
+public:
     explicit BAD_ANSWER_big_anim(GAME_root& root);
     void kill() override;
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

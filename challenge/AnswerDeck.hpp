@@ -6,7 +6,7 @@
 namespace vimble {
 
 class BLOCK_deck : public GameElement {
-  public:
+public:
     explicit BLOCK_deck(GAME_root& root);
 
     // Redraws the small boxes from the entry.

@@ -6,12 +6,12 @@
 namespace vimble {
 
 class BLOCK_best_score : public GameElement {
-  public:
+public:
     explicit BLOCK_best_score(GAME_root& root) : GameElement(root, "BLOCK_best_score") {}
 
     void kill() override;
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

@@ -9,7 +9,7 @@
 namespace vimble {
 
 class DimmedPopup : public GameElement {
-  protected:
+protected:
     DimmedPopup(GAME_root& root, const std::string& artClass);
 
     Element& backdrop() { return part("bg_black_transparent"); }
@@ -26,7 +26,7 @@ class DimmedPopup : public GameElement {
     void shrinkAway();
     void slideAwayUp();
 
-  private:
+private:
     void fadeBackdropOut();
 };
 

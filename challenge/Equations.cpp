@@ -4,7 +4,9 @@
 
 namespace vimble {
 
-void GAME_root::INIT_EQUATION_SELECTOR() { GLB_STEP_DIFFI_GENERAL = 1; }
+void GAME_root::INIT_EQUATION_SELECTOR() {
+    GLB_STEP_DIFFI_GENERAL = 1;
+}
 
 void GAME_root::CHALLENGE_LAUNCHER() {
     // A launch while the previous one still builds its boxes is dropped.
@@ -21,7 +23,9 @@ void GAME_root::CHALLENGE_LAUNCHER() {
     runtime_.platform().record({{"type", "question"}, {"expression", *GLB_EQUATION_TO_SHOW}});
 }
 
-std::int32_t GAME_root::draw(double min, double max) { return toInteger(randomRange_inclusive(min, max)); }
+std::int32_t GAME_root::draw(double min, double max) {
+    return toInteger(randomRange_inclusive(min, max));
+}
 
 void GAME_root::CALCULATE_EQUATION_TYPE_RANGE() {
     const std::int32_t s = GLB_STEP_DIFFI_GENERAL, i = GLB_ITERATION_STEP_DIFFI_GEN;
@@ -43,10 +47,17 @@ void GAME_root::CALCULATE_EQUATION_TYPE_RANGE() {
 
 void GAME_root::CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration) {
     switch (iteration) {
-        case 3: GLB_NUMBER_VALUE_MIN = 1, GLB_NUMBER_VALUE_MAX = 5; break;
-        case 2: GLB_NUMBER_VALUE_MIN = 5, GLB_NUMBER_VALUE_MAX = 10; break;
-        case 1: GLB_NUMBER_VALUE_MIN = 5, GLB_NUMBER_VALUE_MAX = 25; break;
-        default: break;  // iteration 0 keeps the bounds of the question before
+        case 3:
+            GLB_NUMBER_VALUE_MIN = 1, GLB_NUMBER_VALUE_MAX = 5;
+            break;
+        case 2:
+            GLB_NUMBER_VALUE_MIN = 5, GLB_NUMBER_VALUE_MAX = 10;
+            break;
+        case 1:
+            GLB_NUMBER_VALUE_MIN = 5, GLB_NUMBER_VALUE_MAX = 25;
+            break;
+        default:
+            break;  // iteration 0 keeps the bounds of the question before
     }
 }
 
@@ -129,7 +140,8 @@ void GAME_root::SHUFFLE_ARRAY(std::vector<std::string>& list) {
 void GAME_root::DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text) {
     Element* board = getChildByName("BLACK_BOARD");
     if (!board) return;
-    if (auto* field = dynamic_cast<TextField*>(board->getChildByName("tf_equation_1_txt"))) field->setText(text);
+    if (auto* field = dynamic_cast<TextField*>(board->getChildByName("tf_equation_1_txt")))
+        field->setText(text);
 }
 
 }  // namespace vimble

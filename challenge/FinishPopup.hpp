@@ -8,7 +8,7 @@
 namespace vimble {
 
 class POPUP_challenge_finish : public DimmedPopup {
-  public:
+public:
     explicit POPUP_challenge_finish(GAME_root& root) : DimmedPopup(root, "POPUP_challenge_finish") {}
 
     void CHECK_NEW_BEST_SCORE();
@@ -17,10 +17,10 @@ class POPUP_challenge_finish : public DimmedPopup {
     void goback_main_menu();
     void kill() override { shrinkAway(); }
 
-  protected:
+protected:
     void onFirstShown() override;
 
-  private:
+private:
     void bounce(const std::string& buttonPath);
 };
 

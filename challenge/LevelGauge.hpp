@@ -6,12 +6,12 @@
 namespace vimble {
 
 class BLOCK_FREEBAR_level : public GameElement {
-  public:
+public:
     explicit BLOCK_FREEBAR_level(GAME_root& root);
 
     void UPDATE_GAUGE_POSING();
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

@@ -6,14 +6,14 @@
 namespace vimble {
 
 class POPUP_out_of_stars : public DimmedPopup {
-  public:
+public:
     explicit POPUP_out_of_stars(GAME_root& root) : DimmedPopup(root, "POPUP_out_of_stars") {}
 
     void Launch_Ad_Video();
     void quit();
     void kill() override { slideAwayUp(); }
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

@@ -7,7 +7,7 @@
 namespace vimble {
 
 class CHRONO_timer : public GameElement {
-  public:
+public:
     explicit CHRONO_timer(GAME_root& root);
 
     // Full time again: the number, the full bar, and both clocks restarted.
@@ -18,10 +18,10 @@ class CHRONO_timer : public GameElement {
     void STOP_CHRONO();
     void kill() override;
 
-  protected:
+protected:
     void onFirstShown() override;
 
-  private:
+private:
     void showTimeLeft();
 
     TweenHandle bar_;

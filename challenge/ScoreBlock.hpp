@@ -6,7 +6,7 @@
 namespace vimble {
 
 class BLOCK_score_ap : public GameElement {
-  public:
+public:
     explicit BLOCK_score_ap(GAME_root& root);
 
     void BOUNCE();

@@ -6,7 +6,7 @@
 namespace vimble {
 
 class BLOCK_STAR_CHANCE_gauge : public GameElement {
-  public:
+public:
     explicit BLOCK_STAR_CHANCE_gauge(GAME_root& root);
 
     void INIT_STAR_CHANCE();

@@ -6,14 +6,14 @@
 namespace vimble {
 
 class BTN_START_challenge : public GameElement {
-  public:
+public:
     explicit BTN_START_challenge(GAME_root& root) : GameElement(root, "BTN_START_challenge") {}
 
     void Call_Start_AP();
     void BOUNCE_BTN();
     void kill() override;
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

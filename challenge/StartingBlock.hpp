@@ -8,7 +8,7 @@
 namespace vimble {
 
 class POPUP_starting_block : public DimmedPopup {
-  public:
+public:
     explicit POPUP_starting_block(GAME_root& root) : DimmedPopup(root, "POPUP_starting_block") {}
 
     void COUNT_DOWN_3();
@@ -16,10 +16,10 @@ class POPUP_starting_block : public DimmedPopup {
     void COUNT_DOWN_1();
     void kill() override { shrinkAway(); }
 
-  protected:
+protected:
     void onFirstShown() override;
 
-  private:
+private:
     // Shows one digit alone and pops the panel from twice its size back to rest, then goes on.
     void beat(const char* digit, std::function<void()> then);
 };

@@ -8,7 +8,7 @@
 namespace vimble {
 
 class CLASS_big_woodbox_table : public GameElement {
-  public:
+public:
     explicit CLASS_big_woodbox_table(GAME_root& root);
 
     // The value the box shows and enters.
@@ -17,17 +17,17 @@ class CLASS_big_woodbox_table : public GameElement {
     void mousedown();
     void mouseup();
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 
 class CLASS_mini_woodbox_deck : public GameElement {
-  public:
+public:
     explicit CLASS_mini_woodbox_deck(GAME_root& root);
 
     std::string Value_num;
 
-  protected:
+protected:
     void onFirstShown() override;
 };
 

@@ -23,8 +23,8 @@ std::string GUID::input(Runtime& runtime) {
 
 std::string GUID::create(Runtime& runtime) {
     std::string hex = sha1HexUpper(input(runtime));
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20, 12);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20, 12);
 }
 
 }  // namespace vimble

@@ -3,6 +3,8 @@
 
 namespace vimble {
 
-std::string GAME_root::Generate_User_ID() { return guid_.create(runtime_); }
+std::string GAME_root::Generate_User_ID() {
+    return guid_.create(runtime_);
+}
 
 }  // namespace vimble

@@ -7,7 +7,9 @@ namespace {
 constexpr const char* kVersionFile = "Preferences/version.txt";
 }  // namespace
 
-std::optional<std::string> GAME_root::readVersionFile() { return runtime_.files().readText(kVersionFile); }
+std::optional<std::string> GAME_root::readVersionFile() {
+    return runtime_.files().readText(kVersionFile);
+}
 
 void GAME_root::saveFile() {
     StorageResult written = runtime_.files().writeText(kVersionFile, *currentVersion);

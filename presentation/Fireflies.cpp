@@ -64,10 +64,12 @@ void Particle_flying_rand::create_glowballs(int index, double startX, double sta
     // The lower bound of dx is -200 itself, not scaled; both are cut toward zero before the sign.
     const double dx = std::trunc(getRandom(-200, 200 * D_R)) * Direction;
     const double dy = std::trunc(getRandom(-50 * D_R, 50 * D_R)) * Direction;
-    root_.motion().along(placed, duration,
-                         {{startX + dx / 4, startY + dx / 4, 1}, {startX + dx / 3, startY + dy / 3, 1},
-                          {startX + dx + dy, startY + dy, 0}},
-                         {.ease = Ease::CubicOut, .onComplete = [this, ballName, index] { kill_ball(ballName, index); }});
+    root_.motion().along(
+        placed, duration,
+        {{startX + dx / 4, startY + dx / 4, 1},
+         {startX + dx / 3, startY + dy / 3, 1},
+         {startX + dx + dy, startY + dy, 0}},
+        {.ease = Ease::CubicOut, .onComplete = [this, ballName, index] { kill_ball(ballName, index); }});
 }
 
 void Particle_flying_rand::kill_ball(const std::string& ballName, int /*index*/) {
@@ -79,8 +81,12 @@ void Particle_flying_rand::kill() {
     if (Element* p = parent()) p->removeChild(*this);
 }
 
-double Particle_flying_rand::randomRange_inclusive(double a, double b) { return root_.randomRange_inclusive(a, b); }
+double Particle_flying_rand::randomRange_inclusive(double a, double b) {
+    return root_.randomRange_inclusive(a, b);
+}
 
-double Particle_flying_rand::getRandom(double a, double b) { return a + root_.runtime().random().next() * (b - a); }
+double Particle_flying_rand::getRandom(double a, double b) {
+    return a + root_.runtime().random().next() * (b - a);
+}
 
 }  // namespace vimble

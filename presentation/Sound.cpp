@@ -30,14 +30,32 @@ void GAME_root::playEffect(const char* asset) {
     TheSound = asset;
 }
 
-void GAME_root::PlaySoundFX_GOOD_ANSWER() { playEffect("Sound_combi_hand_detected"); }
-void GAME_root::PlaySoundFX_LOOSE_STAR() { playEffect("Sound_loose_star"); }
-void GAME_root::PlaySoundFX_STARTING_BLOCK() { playEffect("Sound_starting_block"); }
-void GAME_root::PlaySoundFX_You_fail() { playEffect("Sound_youFail"); }
-void GAME_root::PlaySoundFX_Applause() { playEffect("Sound_applause"); }
-void GAME_root::PLAYSOUND_FX_WOOSH() { playEffect("Sound_woosh_open"); }
-void GAME_root::PlaySoundFX_Click_standard() { playEffect("Sound_click_standard"); }
-void GAME_root::PlaySound_iap_purchased() { playEffect("Sound_iap_purchased"); }
-void GAME_root::PLAY_SOUND_CASH_MACHINE() { playEffect("Sound_cash_machine"); }
+void GAME_root::PlaySoundFX_GOOD_ANSWER() {
+    playEffect("Sound_combi_hand_detected");
+}
+void GAME_root::PlaySoundFX_LOOSE_STAR() {
+    playEffect("Sound_loose_star");
+}
+void GAME_root::PlaySoundFX_STARTING_BLOCK() {
+    playEffect("Sound_starting_block");
+}
+void GAME_root::PlaySoundFX_You_fail() {
+    playEffect("Sound_youFail");
+}
+void GAME_root::PlaySoundFX_Applause() {
+    playEffect("Sound_applause");
+}
+void GAME_root::PLAYSOUND_FX_WOOSH() {
+    playEffect("Sound_woosh_open");
+}
+void GAME_root::PlaySoundFX_Click_standard() {
+    playEffect("Sound_click_standard");
+}
+void GAME_root::PlaySound_iap_purchased() {
+    playEffect("Sound_iap_purchased");
+}
+void GAME_root::PLAY_SOUND_CASH_MACHINE() {
+    playEffect("Sound_cash_machine");
+}
 
 }  // namespace vimble

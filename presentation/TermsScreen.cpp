@@ -1,4 +1,5 @@
-// The terms and consent screen: two panels, three buttons that act on release, and links to the maker's pages.
+// The terms and consent screen: two panels, three buttons that act on release, and links to the maker's
+// pages.
 #include "presentation/TermsScreen.hpp"
 
 #include "runtime/display/TextField.hpp"
@@ -14,20 +15,25 @@ std::string link(const std::string& href, const std::string& label) {
 
 }  // namespace
 
-POPUP_terms_services_ftux::POPUP_terms_services_ftux(GAME_root& root) : GameElement(root, "POPUP_terms_services_ftux") {
+POPUP_terms_services_ftux::POPUP_terms_services_ftux(GAME_root& root)
+    : GameElement(root, "POPUP_terms_services_ftux") {
     const std::string& site = root.runtime().settings().makerSite;
     partAs<TextField>("popup_term_service_FTUX/Term_of_Service_txt")
-        .setHtmlText("<p>By tapping ACCEPT, you agree with Norvane " + link(site + "/Terms_of_services.html", "Terms of Services") +
-                     " and additionally acknowledge Norvane's " + link(site + "/privacy_policy.html", "Privacy") +
-                     " Policy applies.</p>");
+        .setHtmlText("<p>By tapping ACCEPT, you agree with Norvane " +
+                     link(site + "/Terms_of_services.html", "Terms of Services") +
+                     " and additionally acknowledge Norvane's " +
+                     link(site + "/privacy_policy.html", "Privacy") + " Policy applies.</p>");
     partAs<TextField>("popup_ads_consent_FTUX/Ads_info_txt")
         .setHtmlText(
             "<p>At Norvane we care about your information and your privacy.</p>"
             "<p>We would like your consent to show you relevant, personalised advertising in this game. "
             "It helps us deliver a better free-to-play experience.</p>"
-            "<p><br>By pressing \u201CAgree\u201D you confirm that you are 16 or older and agree to receive personalised "
-            "advertising from Norvane and its advertising partners. If you press \u201CDecline\u201D you will still "
-            "see advertising, only less relevant, unless our partners already hold your consent from other apps, "
+            "<p><br>By pressing \u201CAgree\u201D you confirm that you are 16 or older and agree to receive "
+            "personalised "
+            "advertising from Norvane and its advertising partners. If you press \u201CDecline\u201D you "
+            "will still "
+            "see advertising, only less relevant, unless our partners already hold your consent from other "
+            "apps, "
             "games or web sites. For more information, tap " +
             link(site + "/ads_consent.html", "Here") + "</p>");
 }
@@ -54,11 +60,14 @@ void POPUP_terms_services_ftux::onFirstShown() {
     consent.visible = false;
 
     part("popup_term_service_FTUX/btn_accept_terms")
-        .addEventListener(EventType::Release, "Term_of_service_accepted", [this](Event&) { Term_of_service_accepted(); });
+        .addEventListener(EventType::Release, "Term_of_service_accepted",
+                          [this](Event&) { Term_of_service_accepted(); });
     part("popup_ads_consent_FTUX/btn_agree_ads_perso")
-        .addEventListener(EventType::Release, "Ads_consent_Accepted", [this](Event&) { Ads_consent_Accepted(); });
+        .addEventListener(EventType::Release, "Ads_consent_Accepted",
+                          [this](Event&) { Ads_consent_Accepted(); });
     part("popup_ads_consent_FTUX/btn_decline_ads_perso")
-        .addEventListener(EventType::Release, "Ads_consent_Decline", [this](Event&) { Ads_consent_Decline(); });
+        .addEventListener(EventType::Release, "Ads_consent_Decline",
+                          [this](Event&) { Ads_consent_Decline(); });
     openLinksOf(partAs<TextField>("popup_term_service_FTUX/Term_of_Service_txt"));
     openLinksOf(partAs<TextField>("popup_ads_consent_FTUX/Ads_info_txt"));
 }
@@ -80,7 +89,9 @@ void POPUP_terms_services_ftux::Ads_consent_Accepted() {
     End_Disclaimer_step();
 }
 
-void POPUP_terms_services_ftux::Ads_consent_Decline() { End_Disclaimer_step(); }
+void POPUP_terms_services_ftux::Ads_consent_Decline() {
+    End_Disclaimer_step();
+}
 
 void POPUP_terms_services_ftux::End_Disclaimer_step() {
     root_.GLB_Tutostep_number = 3;

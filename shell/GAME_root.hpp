@@ -81,16 +81,16 @@ public:
     LocalStore* SO_FIRST_LAUNCH_DATE = nullptr;
 
     // --- services started at launch, each built in its own subsystem
-    void onNetworkChange();                   // services/Connectivity.cpp
+    void onNetworkChange();                    // services/Connectivity.cpp
     void checkInternetConnection_INIT_BOOT();  // services/Connectivity.cpp
-    void INIT_AD_SDK();                       // monetisation/Advertising.cpp
-    void LAUNCH_ROUTINES_CLOCK();             // monetisation/Advertising.cpp
-    void INIT_GLB_ARRAY_IAP_DICTIONNARY();    // monetisation/Purchases.cpp
-    void INIT_INAPP_PAYMENT();                // monetisation/Purchases.cpp
-    void FACEBOOK_INIT_SDK();                 // services/Share.cpp
-    void START_LISTEN_ENTER_QUIT_APP();       // services/Lifecycle.cpp
-    void COLLECT_DATA_n_SEND_AMPLITUDE();     // services/Analytics.cpp
-    void START_EMITION_FIREFLY();             // presentation/Fireflies.cpp
+    void INIT_AD_SDK();                        // monetisation/Advertising.cpp
+    void LAUNCH_ROUTINES_CLOCK();              // monetisation/Advertising.cpp
+    void INIT_GLB_ARRAY_IAP_DICTIONNARY();     // monetisation/Purchases.cpp
+    void INIT_INAPP_PAYMENT();                 // monetisation/Purchases.cpp
+    void FACEBOOK_INIT_SDK();                  // services/Share.cpp
+    void START_LISTEN_ENTER_QUIT_APP();        // services/Lifecycle.cpp
+    void COLLECT_DATA_n_SEND_AMPLITUDE();      // services/Analytics.cpp
+    void START_EMITION_FIREFLY();              // presentation/Fireflies.cpp
     void EMIT_RANDOMN_FLY_PARTICLES(double atX, double atY, std::int32_t direction);
 
     // --- questions (challenge/Equations.cpp)
@@ -147,30 +147,30 @@ public:
     void Tracing_trigger(const std::string& message);
     void Band_disappear();
 
-    // --- cross table, swipe, answer check, timer, stars, score (challenge/CrossTable*.cpp, challenge/Judging*.cpp)
-    // BEGIN cross table and judging
-    void CONSTRUCT_SPRITE_ZONE_PLATE();                          // challenge/CrossTable.cpp
-    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();                     // challenge/CrossTable.cpp
-    void CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index);           // challenge/CrossTable.cpp
-    void CONSTRUCT_BLOCK_DECK();                                 // challenge/AnswerDeck.cpp
-    void INIT_HITTEST_VIMBLETABLE_CHECKER();                     // challenge/Swipe.cpp
-    void STOP_HITTEST_VIMBLETABLE_CHECKER();                     // challenge/Swipe.cpp
-    void HIT_TEST_VIMBLE_TABLE();                                // challenge/Swipe.cpp
+    // --- cross table, swipe, answer check, timer, stars, score (challenge/CrossTable*.cpp,
+    // challenge/Judging*.cpp) BEGIN cross table and judging
+    void CONSTRUCT_SPRITE_ZONE_PLATE();                 // challenge/CrossTable.cpp
+    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();            // challenge/CrossTable.cpp
+    void CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index);  // challenge/CrossTable.cpp
+    void CONSTRUCT_BLOCK_DECK();                        // challenge/AnswerDeck.cpp
+    void INIT_HITTEST_VIMBLETABLE_CHECKER();            // challenge/Swipe.cpp
+    void STOP_HITTEST_VIMBLETABLE_CHECKER();            // challenge/Swipe.cpp
+    void HIT_TEST_VIMBLE_TABLE();                       // challenge/Swipe.cpp
     // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
-    void START_DRAW_STYLUS();                                    // challenge/FingerTrail.cpp
-    void draws();                                                // challenge/FingerTrail.cpp
-    void stopdraw();                                             // challenge/FingerTrail.cpp
-    void PLAYER_ANSWER_CHECKER();                                // challenge/AnswerCheck.cpp
-    void INCREASE_STAR_AMOUNT();                                 // challenge/AnswerCheck.cpp
-    void LEVEL_UP_PROCESS();                                     // challenge/AnswerCheck.cpp
-    void UPDATE_DISPLAY_LVL();                                   // challenge/AnswerCheck.cpp
-    void OUT_Of_STAR();                                          // challenge/AnswerCheck.cpp
-    void CONSTRUCT_BLOCK_CHRONO_TIMER();                         // challenge/QuestionTimer.cpp
-    void CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();                    // challenge/StarGauge.cpp
-    void CONSTRUCT_BLOCK_SCORE_AP();                             // challenge/ScoreBlock.cpp
-    void CONSTRUCT_BLOCK_FREEBAR_LEVEL();                        // challenge/LevelGauge.cpp
-    void CONSTRUCT_GOOD_ANSWER_ANIM();                           // challenge/AnswerAnimations.cpp
-    void CONSTRUCT_BAD_ANSWER_ANIM();                            // challenge/AnswerAnimations.cpp
+    void START_DRAW_STYLUS();                  // challenge/FingerTrail.cpp
+    void draws();                              // challenge/FingerTrail.cpp
+    void stopdraw();                           // challenge/FingerTrail.cpp
+    void PLAYER_ANSWER_CHECKER();              // challenge/AnswerCheck.cpp
+    void INCREASE_STAR_AMOUNT();               // challenge/AnswerCheck.cpp
+    void LEVEL_UP_PROCESS();                   // challenge/AnswerCheck.cpp
+    void UPDATE_DISPLAY_LVL();                 // challenge/AnswerCheck.cpp
+    void OUT_Of_STAR();                        // challenge/AnswerCheck.cpp
+    void CONSTRUCT_BLOCK_CHRONO_TIMER();       // challenge/QuestionTimer.cpp
+    void CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();  // challenge/StarGauge.cpp
+    void CONSTRUCT_BLOCK_SCORE_AP();           // challenge/ScoreBlock.cpp
+    void CONSTRUCT_BLOCK_FREEBAR_LEVEL();      // challenge/LevelGauge.cpp
+    void CONSTRUCT_GOOD_ANSWER_ANIM();         // challenge/AnswerAnimations.cpp
+    void CONSTRUCT_BAD_ANSWER_ANIM();          // challenge/AnswerAnimations.cpp
     // END cross table and judging
 
     // --- challenge flow screens and main menu (challenge/ChallengeFlow*.cpp, challenge/MainMenu*.cpp)
@@ -179,10 +179,10 @@ public:
     void CALL_START_CHALLENGE();
     void CONSTRUCT_BG_BOARD_n_DECK();  // challenge/Blackboard.cpp
     void CONSTRUCT_BLACK_BOARD();
-    void CONSTRUCT_POPUP_STARTING_BLOCK();    // challenge/StartingBlock.cpp
-    void CONSTRUCT_POPUP_OUT_OF_STARS();      // challenge/OutOfStarsPopup.cpp
-    void CONSTRUCT_POPUP_CHALLENGE_FINISH();  // challenge/FinishPopup.cpp
-    void INIT_MAIN_MENU();                    // challenge/MainMenu.cpp
+    void CONSTRUCT_POPUP_STARTING_BLOCK();     // challenge/StartingBlock.cpp
+    void CONSTRUCT_POPUP_OUT_OF_STARS();       // challenge/OutOfStarsPopup.cpp
+    void CONSTRUCT_POPUP_CHALLENGE_FINISH();   // challenge/FinishPopup.cpp
+    void INIT_MAIN_MENU();                     // challenge/MainMenu.cpp
     void CONSTRUCT_BG_FREEBAR_TOP_GRADIENT();  // challenge/TopBar.cpp
     void CONSTRUCT_BLOCK_HC_SC();
     void REFRESH_DISPLAY_HARD_SOFT_CURRENCY();

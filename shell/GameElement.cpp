@@ -19,7 +19,9 @@ GameElement::~GameElement() {
     for (const StageListener& l : stageListeners_) root_.stageRef().removeEventListener(l.type, l.key);
 }
 
-Element& GameElement::part(std::string_view path) { return requirePart(*this, path); }
+Element& GameElement::part(std::string_view path) {
+    return requirePart(*this, path);
+}
 
 std::string GameElement::stageKey(const std::string& what) const {
     // Unique per element, so two elements of one class never share a stage listener.
@@ -32,7 +34,8 @@ void GameElement::listenOnStage(EventType type, const std::string& what, Listene
     Listener guarded = [self = ref(), fn = std::move(fn)](Event& e) {
         if (self) fn(e);
     };
-    if (root_.stageRef().addEventListener(type, key, std::move(guarded))) stageListeners_.push_back({type, key});
+    if (root_.stageRef().addEventListener(type, key, std::move(guarded)))
+        stageListeners_.push_back({type, key});
 }
 
 void GameElement::stopListeningOnStage(EventType type, const std::string& what) {

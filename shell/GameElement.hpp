@@ -31,7 +31,8 @@ protected:
     template <class T>
     T& partAs(std::string_view path) {
         auto* p = dynamic_cast<T*>(&part(path));
-        if (!p) throw std::runtime_error(className + ": part \"" + std::string(path) + "\" has the wrong kind");
+        if (!p)
+            throw std::runtime_error(className + ": part \"" + std::string(path) + "\" has the wrong kind");
         return *p;
     }
     // Listeners this element puts on the stage, removed again by removeallchild.

@@ -64,7 +64,8 @@ void GAME_root::redrawScreen() {
     layoutPass();
     REFRESH_POSING_TOP_FREEBAR_INFOS();
     if (Element* band = getChildByName("Tracing_module")) band->scaleX = band->scaleY = DEVICE_RATIO;
-    if (Element* debug = getChildByName("Debug_stats_memory_fps")) debug->x = stageRef().stageWidth() - debug->width();
+    if (Element* debug = getChildByName("Debug_stats_memory_fps"))
+        debug->x = stageRef().stageWidth() - debug->width();
     if (Element* loading = getChildByName("popup_loading_screen")) fitDesignFrame(*loading);
 }
 

@@ -8,10 +8,15 @@ namespace vimble {
 popup_splash_loading_screen::popup_splash_loading_screen(GAME_root& root)
     : GameElement(root, "popup_splash_loading_screen") {}
 
-void popup_splash_loading_screen::onFirstShown() { root_.fitDesignFrame(*this); }
+void popup_splash_loading_screen::onFirstShown() {
+    root_.fitDesignFrame(*this);
+}
 
-Popup_loading_BRANDING::Popup_loading_BRANDING(GAME_root& root) : GameElement(root, "Popup_loading_BRANDING") {}
+Popup_loading_BRANDING::Popup_loading_BRANDING(GAME_root& root)
+    : GameElement(root, "Popup_loading_BRANDING") {}
 
-void Popup_loading_BRANDING::onFirstShown() { root_.fitDesignFrame(*this); }
+void Popup_loading_BRANDING::onFirstShown() {
+    root_.fitDesignFrame(*this);
+}
 
 }  // namespace vimble

@@ -6,19 +6,29 @@
 namespace vimble {
 
 namespace {
-bool platformStartsWith(const Runtime& rt, const char* prefix) { return rt.device().platform.rfind(prefix, 0) == 0; }
+bool platformStartsWith(const Runtime& rt, const char* prefix) {
+    return rt.device().platform.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
-bool GAME_root::isAND() const { return platformStartsWith(runtime_, "AND"); }
-bool GAME_root::isIOS() const { return platformStartsWith(runtime_, "IOS"); }
-bool GAME_root::isWin() const { return platformStartsWith(runtime_, "WIN"); }
+bool GAME_root::isAND() const {
+    return platformStartsWith(runtime_, "AND");
+}
+bool GAME_root::isIOS() const {
+    return platformStartsWith(runtime_, "IOS");
+}
+bool GAME_root::isWin() const {
+    return platformStartsWith(runtime_, "WIN");
+}
 
 double GAME_root::randomRange_inclusive(double min, double max) {
     double u = runtime_.random().next();
     return std::floor(u * (max - min + 1)) + min;
 }
 
-double GAME_root::randomRange(double min, double max) { return randomRange_inclusive(min, max); }
+double GAME_root::randomRange(double min, double max) {
+    return randomRange_inclusive(min, max);
+}
 
 std::string GAME_root::Number_formatter(double value, int /*decimals*/, int divisor) {
     double v = value / (divisor == 0 ? 1 : divisor);

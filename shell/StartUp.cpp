@@ -17,7 +17,8 @@ void GAME_root::APP_START() {
     }
 
     I_C = false;
-    runtime_.addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange", [this] { onNetworkChange(); });
+    runtime_.addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",
+                            [this] { onNetworkChange(); });
 
     // Every other start-up value in one statement; the platform name was set first.
     OptionalText os = GLB_OS;
@@ -26,7 +27,8 @@ void GAME_root::APP_START() {
 
     // The stage already has its origin top-left and one stage pixel per device pixel.
     firstLayoutPass();
-    stageRef().addEventListener(EventType::Resize, "GAME_root.redrawScreen", [this](Event&) { redrawScreen(); });
+    stageRef().addEventListener(EventType::Resize, "GAME_root.redrawScreen",
+                                [this](Event&) { redrawScreen(); });
 
     Launch_Main_loading_screen();
     if (isAND()) Launch_Branding_screen();

@@ -45,9 +45,13 @@ HeadlessBackend::HeadlessBackend(RuntimeConfig config)
     runtime_.stage().setTextEngine(&renderer_.textEngine());
 }
 
-const Bitmap& HeadlessBackend::drawFrame() { return compositor_.composite(renderer_.build(runtime_.stage())); }
+const Bitmap& HeadlessBackend::drawFrame() {
+    return compositor_.composite(renderer_.build(runtime_.stage()));
+}
 
-std::string HeadlessBackend::screenshot(const std::filesystem::path& file) { return writePng(drawFrame(), file); }
+std::string HeadlessBackend::screenshot(const std::filesystem::path& file) {
+    return writePng(drawFrame(), file);
+}
 
 void HeadlessBackend::step() {
     ++frame_;

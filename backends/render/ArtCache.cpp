@@ -27,7 +27,9 @@ bool sameTranslation(const Matrix& x, const Matrix& y) {
     return std::abs(x.tx - y.tx) <= kPixelTolerance && std::abs(x.ty - y.ty) <= kPixelTolerance;
 }
 
-double fraction(double v) { return v - std::floor(v); }
+double fraction(double v) {
+    return v - std::floor(v);
+}
 
 bool sameFraction(double x, double y) {
     double d = std::abs(fraction(x) - fraction(y));
@@ -58,7 +60,9 @@ void mix(std::uint64_t& h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
 }
 
-void mix(std::uint64_t& h, double v) { mix(h, std::bit_cast<std::uint64_t>(v)); }
+void mix(std::uint64_t& h, double v) {
+    mix(h, std::bit_cast<std::uint64_t>(v));
+}
 
 void mixMatrix(std::uint64_t& h, const Matrix& m) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
@@ -110,7 +114,8 @@ Rect intersect(const Rect& r, const Rect& s) {
 bool opaqueInside(const Bitmap& b) {
     if (b.width < 3 || b.height < 3) return false;
     for (int y = 1; y < b.height - 1; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
         for (int x = 1; x < b.width - 1; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
     }
@@ -119,7 +124,8 @@ bool opaqueInside(const Bitmap& b) {
 
 bool hasContent(const Element& e) {
     if (!e.graphics().empty()) return true;
-    if (const auto* tf = dynamic_cast<const TextField*>(&e)) return !(tf->isHtml() ? tf->htmlText() : tf->text()).empty();
+    if (const auto* tf = dynamic_cast<const TextField*>(&e))
+        return !(tf->isHtml() ? tf->htmlText() : tf->text()).empty();
     return false;
 }
 

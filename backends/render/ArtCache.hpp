@@ -53,7 +53,8 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
-    void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m, const Rect& stageRect);
+    void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
+                   const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
     std::shared_ptr<Bitmap> newBitmap(int width, int height);
 

@@ -19,8 +19,8 @@ PatternPtr makePattern(const Paint& paint) {
             p = cairo_pattern_create_linear(paint.from.x, paint.from.y, paint.to.x, paint.to.y);
             break;
         case Paint::Kind::Radial:
-            p = cairo_pattern_create_radial(paint.from.x, paint.from.y, paint.innerRadius, paint.to.x, paint.to.y,
-                                            paint.outerRadius);
+            p = cairo_pattern_create_radial(paint.from.x, paint.from.y, paint.innerRadius, paint.to.x,
+                                            paint.to.y, paint.outerRadius);
             break;
     }
     for (const GradientStop& s : paint.stops)
@@ -32,18 +32,24 @@ PatternPtr makePattern(const Paint& paint) {
 
 cairo_line_cap_t toCairo(LineCap cap) {
     switch (cap) {
-        case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-        case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
-        case LineCap::Round: break;
+        case LineCap::Butt:
+            return CAIRO_LINE_CAP_BUTT;
+        case LineCap::Square:
+            return CAIRO_LINE_CAP_SQUARE;
+        case LineCap::Round:
+            break;
     }
     return CAIRO_LINE_CAP_ROUND;
 }
 
 cairo_line_join_t toCairo(LineJoin join) {
     switch (join) {
-        case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
-        case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-        case LineJoin::Round: break;
+        case LineJoin::Miter:
+            return CAIRO_LINE_JOIN_MITER;
+        case LineJoin::Bevel:
+            return CAIRO_LINE_JOIN_BEVEL;
+        case LineJoin::Round:
+            break;
     }
     return CAIRO_LINE_JOIN_ROUND;
 }
@@ -68,17 +74,25 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height) {
 SurfacePtr surfaceOver(const Bitmap& bitmap) {
     // Cairo's API has no read-only surface; a source surface is never written to.
     auto* data = const_cast<unsigned char*>(bitmap.pixels.data());
-    return SurfacePtr(
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.stride));
+    return SurfacePtr(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width,
+                                                          bitmap.height, bitmap.stride));
 }
 
 void appendPath(cairo_t* cr, const std::vector<PathOp>& ops) {
     for (const PathOp& op : ops) {
         switch (op.kind) {
-            case PathOp::Kind::MoveTo: cairo_move_to(cr, op.p1.x, op.p1.y); break;
-            case PathOp::Kind::LineTo: cairo_line_to(cr, op.p1.x, op.p1.y); break;
-            case PathOp::Kind::CubicTo: cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y); break;
-            case PathOp::Kind::Close: cairo_close_path(cr); break;
+            case PathOp::Kind::MoveTo:
+                cairo_move_to(cr, op.p1.x, op.p1.y);
+                break;
+            case PathOp::Kind::LineTo:
+                cairo_line_to(cr, op.p1.x, op.p1.y);
+                break;
+            case PathOp::Kind::CubicTo:
+                cairo_curve_to(cr, op.p1.x, op.p1.y, op.p2.x, op.p2.y, op.p3.x, op.p3.y);
+                break;
+            case PathOp::Kind::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }

@@ -1,9 +1,9 @@
 // Cairo drawing of vector content: shapes with their fills and strokes, and bitmaps as surfaces.
 #pragma once
 
-#include <memory>
-
 #include <cairo.h>
+
+#include <memory>
 
 #include "backends/render/DrawList.hpp"
 #include "runtime/display/Graphics.hpp"

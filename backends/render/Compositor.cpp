@@ -38,11 +38,13 @@ const Bitmap& Compositor::composite(const DrawList& list) {
         if (q.clip) {
             // Whole-pixel clips keep Cairo on its fast path.
             double x0 = std::round(q.clip->x), y0 = std::round(q.clip->y);
-            cairo_rectangle(cr.get(), x0, y0, std::round(q.clip->right()) - x0, std::round(q.clip->bottom()) - y0);
+            cairo_rectangle(cr.get(), x0, y0, std::round(q.clip->right()) - x0,
+                            std::round(q.clip->bottom()) - y0);
             cairo_clip(cr.get());
         }
         if (isTranslation(q.transform)) {
-            cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx), std::round(q.transform.ty));
+            cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx),
+                                     std::round(q.transform.ty));
         } else {
             // Resample only where the picture lands: a whole-pixel box around it.
             Rect on = q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
@@ -68,7 +70,8 @@ const Bitmap& Compositor::composite(const DrawList& list) {
 }
 
 std::string writePng(const Bitmap& frame, const std::filesystem::path& file) {
-    if (frame.width <= 0 || frame.height <= 0) return "cannot write " + file.string() + ": the frame is empty";
+    if (frame.width <= 0 || frame.height <= 0)
+        return "cannot write " + file.string() + ": the frame is empty";
     SurfacePtr surface = surfaceOver(frame);
     cairo_status_t status = cairo_surface_write_to_png(surface.get(), file.c_str());
     if (status != CAIRO_STATUS_SUCCESS)

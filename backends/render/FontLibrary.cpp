@@ -1,12 +1,12 @@
 // Font loading: fonts.json, FreeType faces held in memory and handed to Cairo.
 #include "backends/render/FontLibrary.hpp"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <cairo-ft.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include <nlohmann/json.hpp>
 
@@ -36,7 +36,9 @@ struct FaceMemory {
 
 const cairo_user_data_key_t kFaceMemoryKey{};
 
-void releaseFaceMemory(void* memory) { delete static_cast<FaceMemory*>(memory); }
+void releaseFaceMemory(void* memory) {
+    delete static_cast<FaceMemory*>(memory);
+}
 
 std::vector<FT_Byte> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -48,7 +50,8 @@ std::vector<FT_Byte> readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(const std::filesystem::path& fontsDir) : freeType_(std::make_shared<FreeTypeLibrary>()) {
+FontLibrary::FontLibrary(const std::filesystem::path& fontsDir)
+    : freeType_(std::make_shared<FreeTypeLibrary>()) {
     if (FT_Init_FreeType(&freeType_->library) != 0) throw RenderError("cannot start FreeType");
     std::filesystem::path listFile = fontsDir / "fonts.json";
     std::ifstream in(listFile);
@@ -67,7 +70,8 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontsDir) : freeType_(std:
                               : family.regular;
             families_[name] = family;
         }
-        if (!families_.contains("body")) throw RenderError("font list " + listFile.string() + " has no \"body\" font");
+        if (!families_.contains("body"))
+            throw RenderError("font list " + listFile.string() + " has no \"body\" font");
     } catch (...) {
         for (auto& [file, face] : files_) cairo_font_face_destroy(face);
         throw;
@@ -83,11 +87,12 @@ cairo_font_face_t* FontLibrary::load(const std::filesystem::path& file) {
     auto memory = std::make_unique<FaceMemory>();
     memory->library = freeType_;
     memory->bytes = readFile(file);
-    if (FT_New_Memory_Face(freeType_->library, memory->bytes.data(), static_cast<FT_Long>(memory->bytes.size()), 0,
-                           &memory->face) != 0)
+    if (FT_New_Memory_Face(freeType_->library, memory->bytes.data(),
+                           static_cast<FT_Long>(memory->bytes.size()), 0, &memory->face) != 0)
         throw RenderError("font file " + file.string() + " is not a font FreeType can read");
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(memory->face, 0);
-    if (cairo_font_face_set_user_data(face, &kFaceMemoryKey, memory.get(), releaseFaceMemory) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_font_face_set_user_data(face, &kFaceMemoryKey, memory.get(), releaseFaceMemory) !=
+        CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(face);
         throw RenderError("cannot prepare font file " + file.string());
     }

@@ -1,12 +1,12 @@
 // The game's fonts: the faces named in art/fonts/fonts.json, loaded through FreeType for Cairo.
 #pragma once
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <cairo.h>
 
 namespace vimble {
 

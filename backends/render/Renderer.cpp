@@ -19,7 +19,8 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
         if (op.kind == PathOp::Kind::CubicTo) return std::nullopt;
         if (op.kind != PathOp::Kind::Close) corners.push_back(op.p1);
     }
-    if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y) corners.pop_back();
+    if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y)
+        corners.pop_back();
     if (corners.size() != 4) return std::nullopt;
     for (size_t i = 0; i < 4; ++i) {
         Point p = corners[i], q = corners[(i + 1) % 4];
@@ -32,7 +33,8 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
 
 }  // namespace
 
-Renderer::Renderer(const std::filesystem::path& artDir) : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_) {}
+Renderer::Renderer(const std::filesystem::path& artDir)
+    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_) {}
 
 const DrawList& Renderer::build(Stage& stage) {
     list_.width = stage.stageWidth();
@@ -50,7 +52,9 @@ const DrawList& Renderer::build(Stage& stage) {
 void Renderer::dropHiddenQuads() {
     // Full-screen backdrops stack up (the splash under the challenge's plank wall under the table):
     // drawing what a later opaque picture covers only costs time.
-    auto placedRect = [](const DrawQuad& q) { return q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)}); };
+    auto placedRect = [](const DrawQuad& q) {
+        return q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
+    };
     auto coversAsIs = [](const DrawQuad& q) {
         const Matrix& t = q.transform;
         return q.bitmap->opaque && q.alpha >= 1 && !q.clip && t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0;
@@ -61,7 +65,8 @@ void Renderer::dropHiddenQuads() {
         const DrawQuad& q = list_.quads[i];
         Rect r = placedRect(q);
         for (const Rect& c : covers)
-            if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom()) hidden[i] = true;
+            if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom())
+                hidden[i] = true;
         if (!hidden[i] && coversAsIs(q)) covers.push_back({r.x + 1, r.y + 1, r.width - 2, r.height - 2});
     }
     size_t kept = 0;

@@ -41,7 +41,8 @@ std::vector<Token> tokenize(const RichParagraph& paragraph) {
 
 }  // namespace
 
-CairoTextEngine::CairoTextEngine(const FontLibrary& fonts) : fonts_(fonts), options_(cairo_font_options_create()) {
+CairoTextEngine::CairoTextEngine(const FontLibrary& fonts)
+    : fonts_(fonts), options_(cairo_font_options_create()) {
     cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_GRAY);
@@ -88,7 +89,8 @@ void CairoTextEngine::dropUnused() {
 TextLayout CairoTextEngine::lay(const TextField& field) {
     const Rect box = field.box();
     const TextFormat& base = field.format();
-    auto paragraphs = field.isHtml() ? parseRichText(field.htmlText(), base) : plainParagraphs(field.text(), base);
+    auto paragraphs =
+        field.isHtml() ? parseRichText(field.htmlText(), base) : plainParagraphs(field.text(), base);
     const double maxWidth = box.width - 2 * kGutter;
 
     TextLayout out;
@@ -110,7 +112,8 @@ TextLayout CairoTextEngine::lay(const TextField& field) {
             }
             if (line.pieces.empty()) {
                 cairo_font_extents_t fe;
-                cairo_scaled_font_extents(measuringFont(fonts_.face(base.font, base.bold), lastBaseFont), &fe);
+                cairo_scaled_font_extents(measuringFont(fonts_.face(base.font, base.bold), lastBaseFont),
+                                          &fe);
                 ascent = fe.ascent;
                 descent = fe.descent;
             }
@@ -146,14 +149,15 @@ TextLayout CairoTextEngine::lay(const TextField& field) {
             cairo_scaled_font_text_extents(font, token.text.c_str(), &te);
             bool isSpace = token.kind == Token::Kind::Space;
             // Lines break before a word that would overflow; the spaces before it end the old line.
-            if (!isSpace && field.wordWrap() && !line.pieces.empty() && x + te.x_advance > maxWidth) finishLine();
+            if (!isSpace && field.wordWrap() && !line.pieces.empty() && x + te.x_advance > maxWidth)
+                finishLine();
             TextPiece piece{face, f.size, f.colour, token.run->href, x, te.x_advance, isSpace, {}};
             if (!isSpace) {
                 cairo_glyph_t* glyphs = nullptr;
                 int count = 0;
-                if (cairo_scaled_font_text_to_glyphs(font, x, 0, token.text.c_str(), static_cast<int>(token.text.size()),
-                                                     &glyphs, &count, nullptr, nullptr,
-                                                     nullptr) == CAIRO_STATUS_SUCCESS) {
+                if (cairo_scaled_font_text_to_glyphs(font, x, 0, token.text.c_str(),
+                                                     static_cast<int>(token.text.size()), &glyphs, &count,
+                                                     nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
                     piece.glyphs.assign(glyphs, glyphs + count);
                 }
                 cairo_glyph_free(glyphs);

@@ -1,13 +1,13 @@
 // Text laid out in a field's own units: lines of positioned glyph pieces, drawn and hit-tested alike.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <cairo.h>
 
 #include "backends/render/FontLibrary.hpp"
 #include "runtime/display/TextField.hpp"

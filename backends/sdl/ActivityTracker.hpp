@@ -1,9 +1,9 @@
 // Whether the game is in the foreground, from the window's lifecycle events; one notice per change.
 #pragma once
 
-#include <optional>
-
 #include <SDL.h>
+
+#include <optional>
 
 #include "runtime/core/Runtime.hpp"
 

@@ -12,8 +12,8 @@ void CompositePresenter::draw(const DrawList& list) {
     if (frame.width <= 0 || frame.height <= 0) return;
     if (!texture_ || frame.width != width_ || frame.height != height_) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                     frame.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width, frame.height);
         if (!texture_) return;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         width_ = frame.width;

@@ -11,7 +11,8 @@ namespace vimble {
 
 std::string desktopPlatformIdentifier() {
     std::string os = SDL_GetPlatform();
-    std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return c == ' ' ? '-' : std::tolower(c); });
+    std::transform(os.begin(), os.end(), os.begin(),
+                   [](unsigned char c) { return c == ' ' ? '-' : std::tolower(c); });
     return "WIN-desktop-" + os;
 }
 
@@ -29,7 +30,8 @@ std::string preferredLocale() {
 
 std::filesystem::path privateStorageFolder() {
     char* path = SDL_GetPrefPath("Norvane", "Vimble");
-    if (!path) throw std::runtime_error(std::string("the private storage folder cannot be made: ") + SDL_GetError());
+    if (!path)
+        throw std::runtime_error(std::string("the private storage folder cannot be made: ") + SDL_GetError());
     std::filesystem::path folder(path);
     SDL_free(path);
     return folder;
@@ -47,7 +49,8 @@ std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const 
     }
     SDL_version v;
     SDL_GetVersion(&v);
-    pairs.emplace_back("sdl", std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch));
+    pairs.emplace_back(
+        "sdl", std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch));
     pairs.emplace_back("audio", audioDriver);
     return vimble::capabilitySummary(pairs);
 }

@@ -1,10 +1,10 @@
 // Runtime facts of the desktop: platform identifier, locale, storage folder, capability summary.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <string>
-
-#include <SDL.h>
 
 namespace vimble {
 

@@ -20,9 +20,9 @@ std::string DrawTimer::summary() const {
     };
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%zu frames, ms median/p95: build %.2f/%.2f, draw %.2f/%.2f, present %.2f/%.2f", build_.size(),
-                  percentile(build_, 0.5), percentile(build_, 0.95), percentile(draw_, 0.5), percentile(draw_, 0.95),
-                  percentile(present_, 0.5), percentile(present_, 0.95));
+                  "%zu frames, ms median/p95: build %.2f/%.2f, draw %.2f/%.2f, present %.2f/%.2f",
+                  build_.size(), percentile(build_, 0.5), percentile(build_, 0.95), percentile(draw_, 0.5),
+                  percentile(draw_, 0.95), percentile(present_, 0.5), percentile(present_, 0.95));
     return line;
 }
 

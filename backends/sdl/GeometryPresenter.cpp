@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 
-Uint8 toByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 toByte(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 }  // namespace
 
@@ -21,8 +23,8 @@ void GeometryPresenter::draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_.reset();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, toByte(list.background.r), toByte(list.background.g), toByte(list.background.b),
-                           255);
+    SDL_SetRenderDrawColor(renderer_, toByte(list.background.r), toByte(list.background.g),
+                           toByte(list.background.b), 255);
     SDL_RenderClear(renderer_);
     for (const DrawQuad& quad : list.quads) {
         if (quad.alpha <= 0) continue;
@@ -45,8 +47,9 @@ void GeometryPresenter::setClip(const std::optional<Rect>& clip) {
         int y1 = static_cast<int>(std::ceil(clip->bottom()));
         want = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
-    bool same = want.has_value() == clip_.has_value() &&
-                (!want || (want->x == clip_->x && want->y == clip_->y && want->w == clip_->w && want->h == clip_->h));
+    bool same =
+        want.has_value() == clip_.has_value() &&
+        (!want || (want->x == clip_->x && want->y == clip_->y && want->w == clip_->w && want->h == clip_->h));
     if (same) return;
     SDL_RenderSetClipRect(renderer_, want ? &*want : nullptr);
     clip_ = want;
@@ -67,12 +70,12 @@ void GeometryPresenter::drawQuad(const DrawQuad& quad, SDL_Texture* texture) {
         SDL_SetTextureColorMod(texture, tint, tint, tint);
         SDL_SetTextureAlphaMod(texture, alpha);
         if (std::abs(m.a - 1) < kTolerance && std::abs(m.d - 1) < kTolerance) {
-            SDL_Rect dst{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)), bitmap.width,
-                         bitmap.height};
+            SDL_Rect dst{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)),
+                         bitmap.width, bitmap.height};
             SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         } else {
-            SDL_FRect dst{static_cast<float>(m.tx), static_cast<float>(m.ty), static_cast<float>(bitmap.width * m.a),
-                          static_cast<float>(bitmap.height * m.d)};
+            SDL_FRect dst{static_cast<float>(m.tx), static_cast<float>(m.ty),
+                          static_cast<float>(bitmap.width * m.a), static_cast<float>(bitmap.height * m.d)};
             SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
         }
         return;

@@ -1,9 +1,9 @@
 // Draws each quad of the list as its own texture on the window's renderer.
 #pragma once
 
-#include <optional>
-
 #include <SDL.h>
+
+#include <optional>
 
 #include "backends/sdl/Presenter.hpp"
 #include "backends/sdl/TextureCache.hpp"

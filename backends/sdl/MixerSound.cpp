@@ -1,11 +1,11 @@
 // SDL_mixer playback of the game's sound bank.
 #include "backends/sdl/MixerSound.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-
-#include <SDL.h>
 
 #include "backends/sdl/SoundAssets.hpp"
 

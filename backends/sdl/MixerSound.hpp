@@ -1,14 +1,14 @@
 // Sound through SDL_mixer: overlapping one-shot effects and one music channel that reports its end.
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <SDL_mixer.h>
 
 #include "runtime/sound/Sound.hpp"
 

@@ -10,7 +10,9 @@ void PointerMapper::setSizes(int windowWidth, int windowHeight, int drawableWidt
     drawableHeight_ = drawableHeight;
 }
 
-Point PointerMapper::fromWindow(double x, double y) const { return {x * scaleX_, y * scaleY_}; }
+Point PointerMapper::fromWindow(double x, double y) const {
+    return {x * scaleX_, y * scaleY_};
+}
 
 // Finger positions come normalised to 0..1 over the window.
 Point PointerMapper::fromTouch(float x, float y) const {
@@ -20,11 +22,14 @@ Point PointerMapper::fromTouch(float x, float y) const {
 std::optional<PointerEvent> PointerMapper::onEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || finger_) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || finger_)
+                break;
             mouseDown_ = true;
             return PointerEvent{PointerAction::Press, fromWindow(event.button.x, event.button.y)};
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
             mouseDown_ = false;
             return PointerEvent{PointerAction::Release, fromWindow(event.button.x, event.button.y)};
         case SDL_MOUSEMOTION:

@@ -1,9 +1,9 @@
 // Turns SDL mouse and touch events into the game's single pointer, in stage pixels.
 #pragma once
 
-#include <optional>
-
 #include <SDL.h>
+
+#include <optional>
 
 #include "runtime/core/Runtime.hpp"
 

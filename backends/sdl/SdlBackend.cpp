@@ -13,7 +13,9 @@ namespace vimble {
 
 namespace {
 
-const char* noticeName(AppNotice n) { return n == AppNotice::Activate ? "activate" : "deactivate"; }
+const char* noticeName(AppNotice n) {
+    return n == AppNotice::Activate ? "activate" : "deactivate";
+}
 
 const char* actionName(PointerAction a) {
     switch (a) {
@@ -48,13 +50,16 @@ SdlBackend::SdlLibrary::SdlLibrary() {
         throw WindowError(std::string("the window system cannot be opened: ") + SDL_GetError());
 }
 
-SdlBackend::SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+SdlBackend::SdlLibrary::~SdlLibrary() {
+    SDL_Quit();
+}
 
 SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
-      window_(SDL_CreateWindow("Vimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)),
-      renderer_(window_ ? SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+      window_(SDL_CreateWindow("Vimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)),
+      renderer_(window_ ? SDL_CreateRenderer(window_.get(), -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                         : nullptr),
       sound_(options.soundDir),
       platform_(sound_, options_.logInput) {
@@ -62,7 +67,8 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = mode.refresh_rate;
     choosePresenter(options.presenter);
     syncSizes(nullptr);
     // Making a renderer may re-create the window (hidden, then shown again): those events are the
@@ -79,7 +85,8 @@ void SdlBackend::choosePresenter(const std::string& wanted) {
     std::string choice = wanted;
     if (choice.empty()) choice = std::string_view(info.name) == "software" ? "composite" : "geometry";
     if (choice == "geometry") {
-        presenter_ = std::make_unique<GeometryPresenter>(renderer_.get(), supportsPremultipliedBlend(renderer_.get()));
+        presenter_ =
+            std::make_unique<GeometryPresenter>(renderer_.get(), supportsPremultipliedBlend(renderer_.get()));
     } else if (choice == "composite") {
         presenter_ = std::make_unique<CompositePresenter>(renderer_.get());
     } else {
@@ -124,7 +131,8 @@ void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice, const
 
 bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSizes(&runtime);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        syncSizes(&runtime);
     notify(runtime, activity_.onEvent(event), "");
     if (std::optional<PointerEvent> p = pointer_.onEvent(event)) {
         if (options_.logInput) log("pointer %s %.0f %.0f", actionName(p->action), p->at.x, p->at.y);
@@ -166,7 +174,8 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         if (spent < interval) SDL_Delay(static_cast<Uint32>(interval - spent));
     }
     notify(runtime, activity_.onQuit(), " (closing)");
-    if (options_.timeDraw) std::printf("draw timing (%s presenter): %s\n", presenterName().data(), timer_.summary().c_str());
+    if (options_.timeDraw)
+        std::printf("draw timing (%s presenter): %s\n", presenterName().data(), timer_.summary().c_str());
     std::fflush(stdout);
     return frames;
 }

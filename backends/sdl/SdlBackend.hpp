@@ -1,14 +1,14 @@
 // The desktop window: SDL2 video, input, lifecycle events and the frame loop driven by wall time.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <SDL.h>
 
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DrawTimer.hpp"

@@ -1,14 +1,15 @@
 // Links open in the system's browser; what the game records goes to the window's log when asked.
 #include "backends/sdl/SdlPlatform.hpp"
 
-#include <cstdio>
-
 #include <SDL.h>
+
+#include <cstdio>
 
 namespace vimble {
 
 void SdlPlatform::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "vimble: cannot open a link: %s\n", SDL_GetError());
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "vimble: cannot open a link: %s\n", SDL_GetError());
 }
 
 void SdlPlatform::record(nlohmann::json event) {

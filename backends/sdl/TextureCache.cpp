@@ -7,12 +7,14 @@
 namespace vimble {
 
 SDL_BlendMode premultipliedBlendMode() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
 bool supportsPremultipliedBlend(SDL_Renderer* renderer) {
-    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (!probe) return false;
     bool ok = SDL_SetTextureBlendMode(probe, premultipliedBlendMode()) == 0;
     SDL_DestroyTexture(probe);
@@ -40,7 +42,8 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::texture(const std::shared_ptr<const Bitmap>& bitmap) {
-    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || bitmap->stride < bitmap->width * 4) return nullptr;
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || bitmap->stride < bitmap->width * 4)
+        return nullptr;
     if (bitmap->pixels.size() < static_cast<size_t>(bitmap->stride) * bitmap->height) return nullptr;
     Entry& e = entries_[bitmap.get()];
     e.lastFrame = frame_;
@@ -55,8 +58,8 @@ bool TextureCache::upload(Entry& e, const Bitmap& bitmap) {
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width,
-                                      bitmap.height);
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      bitmap.width, bitmap.height);
         if (!e.texture) return false;
         e.width = bitmap.width;
         e.height = bitmap.height;

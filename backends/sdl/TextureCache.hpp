@@ -1,12 +1,12 @@
 // The window's copies of the renderer's bitmaps, uploaded once and again only when they change.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "backends/render/DrawList.hpp"
 

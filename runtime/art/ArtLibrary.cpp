@@ -24,12 +24,15 @@ void applyTransform(const ArtNode& node, Element& e) {
     if (node.mouseChildren) e.mouseChildren = *node.mouseChildren;
 }
 
-std::string where(const ArtClass& cls) { return cls.file.string() + ": class \"" + cls.name + "\""; }
+std::string where(const ArtClass& cls) {
+    return cls.file.string() + ": class \"" + cls.name + "\"";
+}
 
 }  // namespace
 
 ArtLibrary ArtLibrary::load(const std::filesystem::path& artDir) {
-    if (!std::filesystem::is_directory(artDir)) throw ArtError(artDir.string() + ": the art folder does not exist");
+    if (!std::filesystem::is_directory(artDir))
+        throw ArtError(artDir.string() + ": the art folder does not exist");
     ArtLibrary lib;
     const auto paletteFile = artDir / "palette.json";
     lib.palette_ = parsePalette(readJsonFile(paletteFile), paletteFile);
@@ -39,7 +42,8 @@ ArtLibrary ArtLibrary::load(const std::filesystem::path& artDir) {
     if (std::filesystem::exists(fontFile)) fonts = parseFontNames(readJsonFile(fontFile), fontFile);
 
     const auto classDir = artDir / "classes";
-    if (!std::filesystem::is_directory(classDir)) throw ArtError(classDir.string() + ": the class folder does not exist");
+    if (!std::filesystem::is_directory(classDir))
+        throw ArtError(classDir.string() + ": the class folder does not exist");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(classDir))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
@@ -47,7 +51,8 @@ ArtLibrary ArtLibrary::load(const std::filesystem::path& artDir) {
     std::sort(files.begin(), files.end());  // the same order, and so the same first error, everywhere
 
     for (const auto& file : files)
-        for (ArtClass& cls : parseClassFile(readJsonFile(file), file, lib.palette_, fonts)) lib.add(std::move(cls));
+        for (ArtClass& cls : parseClassFile(readJsonFile(file), file, lib.palette_, fonts))
+            lib.add(std::move(cls));
     lib.checkReferences();
     // A class that cannot be built fails here, at start, rather than when the game first shows it.
     for (const auto& [name, cls] : lib.classes_) {
@@ -164,8 +169,10 @@ std::unique_ptr<Element> ArtLibrary::buildNode(const ArtNode& node) const {
             field->setFormat(node.text.format);
             field->setBox(node.text.box);
             field->setWordWrap(node.text.wrap);
-            if (node.text.html) field->setHtmlText(node.text.text);
-            else field->setText(node.text.text);
+            if (node.text.html)
+                field->setHtmlText(node.text.text);
+            else
+                field->setText(node.text.text);
             e = std::move(field);
             break;
         }
@@ -173,7 +180,9 @@ std::unique_ptr<Element> ArtLibrary::buildNode(const ArtNode& node) const {
             e = build(node.instanceOf);
             for (const auto& [path, text] : node.texts) {
                 auto* field = dynamic_cast<TextField*>(&requirePart(*e, path));
-                if (!field) throw ArtError("art class \"" + node.instanceOf + "\": part \"" + path + "\" is not a text");
+                if (!field)
+                    throw ArtError("art class \"" + node.instanceOf + "\": part \"" + path +
+                                   "\" is not a text");
                 field->setText(text);
             }
             // The instance's own transform applies on top of the class's alpha and visibility.

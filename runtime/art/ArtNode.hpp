@@ -38,11 +38,11 @@ struct ArtNode {
     std::optional<bool> mouseEnabled, mouseChildren;
     std::string mask;  // the name of a sibling part that masks this one
 
-    std::vector<Shape> shapes;       // Shape: one, or several for a soft (stacked) shape
-    ArtText text;                    // Text
-    std::string instanceOf;          // Instance: the class it is built from
+    std::vector<Shape> shapes;  // Shape: one, or several for a soft (stacked) shape
+    ArtText text;               // Text
+    std::string instanceOf;     // Instance: the class it is built from
     std::vector<std::pair<std::string, std::string>> texts;  // Instance: text parts to fill, by path
-    std::vector<ArtNode> children;   // Group
+    std::vector<ArtNode> children;                           // Group
 
     // An unnamed shape with no transform of its own is drawn straight into its group's content.
     bool isPlainShape() const {

@@ -16,14 +16,16 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<const char*, 9> kKinds{"group", "rect",    "roundRect", "circle",  "ellipse",
+constexpr std::array<const char*, 9> kKinds{"group",   "rect", "roundRect", "circle",  "ellipse",
                                             "polygon", "path", "text",      "instance"};
-constexpr std::array<const char*, 12> kCommonKeys{"name",    "x",        "y",     "scale",
-                                                  "scaleX",  "scaleY",   "rotation", "alpha",
-                                                  "visible", "mask",     "mouseEnabled", "mouseChildren"};
+constexpr std::array<const char*, 12> kCommonKeys{
+    "name",     "x",     "y",       "scale", "scaleX",       "scaleY",
+    "rotation", "alpha", "visible", "mask",  "mouseEnabled", "mouseChildren"};
 constexpr std::array<const char*, 4> kShapeKeys{"fill", "stroke", "radius", "blur"};
-constexpr std::array<const char*, 8> kTextKeys{"font", "size", "colour", "align", "bold", "wrap", "box", "html"};
-constexpr std::array<const char*, 6> kRootKeys{"group", "about", "visible", "alpha", "mouseEnabled", "mouseChildren"};
+constexpr std::array<const char*, 8> kTextKeys{"font", "size", "colour", "align",
+                                               "bold", "wrap", "box",    "html"};
+constexpr std::array<const char*, 6> kRootKeys{"group", "about",        "visible",
+                                               "alpha", "mouseEnabled", "mouseChildren"};
 // A soft shape is this many stacked translucent copies, each a little larger than the last.
 constexpr int kSoftLayers = 12;
 
@@ -100,8 +102,8 @@ private:
 
     std::vector<double> numbers(const json& v, const char* key, size_t count) const {
         if (!v.is_array() || (count && v.size() != count))
-            fail(std::string("\"") + key + "\" must be a list of " + (count ? std::to_string(count) + " " : "") +
-                 "numbers");
+            fail(std::string("\"") + key + "\" must be a list of " +
+                 (count ? std::to_string(count) + " " : "") + "numbers");
         std::vector<double> out;
         for (const json& n : v) {
             if (!n.is_number()) fail(std::string("\"") + key + "\" must hold numbers only");
@@ -123,14 +125,16 @@ private:
         if (v.is_string()) return Paint::solid(colour(v));
         if (!v.is_object() || !v.contains("stops")) fail("a paint is a colour or a gradient with \"stops\"");
         std::vector<GradientStop> stops;
-        if (!v.at("stops").is_array() || v.at("stops").size() < 2) fail("a gradient needs at least two stops");
+        if (!v.at("stops").is_array() || v.at("stops").size() < 2)
+            fail("a gradient needs at least two stops");
         for (const json& s : v.at("stops")) {
             if (!s.is_array() || s.size() != 2 || !s[0].is_number())
                 fail("a gradient stop is [offset, colour]");
             stops.push_back({std::clamp(s[0].get<double>(), 0.0, 1.0), colour(s[1])});
         }
         for (const auto& [key, ignored] : v.items())
-            if (key != "linear" && key != "radial" && key != "stops") fail("unknown gradient key \"" + key + "\"");
+            if (key != "linear" && key != "radial" && key != "stops")
+                fail("unknown gradient key \"" + key + "\"");
         if (v.contains("linear")) {
             auto a = numbers(v.at("linear"), "linear", 4);
             return Paint::linear({a[0], a[1]}, {a[2], a[3]}, std::move(stops));
@@ -154,17 +158,25 @@ private:
         s.paint = paint(v.at("paint"));
         if (v.contains("cap")) {
             std::string cap = text(v, "cap");
-            if (cap == "round") s.cap = LineCap::Round;
-            else if (cap == "butt") s.cap = LineCap::Butt;
-            else if (cap == "square") s.cap = LineCap::Square;
-            else fail("unknown line cap \"" + cap + "\"");
+            if (cap == "round")
+                s.cap = LineCap::Round;
+            else if (cap == "butt")
+                s.cap = LineCap::Butt;
+            else if (cap == "square")
+                s.cap = LineCap::Square;
+            else
+                fail("unknown line cap \"" + cap + "\"");
         }
         if (v.contains("join")) {
             std::string join = text(v, "join");
-            if (join == "round") s.join = LineJoin::Round;
-            else if (join == "miter") s.join = LineJoin::Miter;
-            else if (join == "bevel") s.join = LineJoin::Bevel;
-            else fail("unknown line join \"" + join + "\"");
+            if (join == "round")
+                s.join = LineJoin::Round;
+            else if (join == "miter")
+                s.join = LineJoin::Miter;
+            else if (join == "bevel")
+                s.join = LineJoin::Bevel;
+            else
+                fail("unknown line join \"" + join + "\"");
         }
         return s;
     }
@@ -186,11 +198,13 @@ private:
         for (size_t i = 0; i < nodes.size(); ++i) {
             const ArtNode& n = nodes[i];
             for (size_t j = 0; j < i; ++j)
-                if (!n.name.empty() && nodes[j].name == n.name) fail("two parts are named \"" + n.name + "\"");
+                if (!n.name.empty() && nodes[j].name == n.name)
+                    fail("two parts are named \"" + n.name + "\"");
             if (n.mask.empty()) continue;
             bool found = std::any_of(nodes.begin(), nodes.end(),
                                      [&](const ArtNode& m) { return m.name == n.mask && &m != &n; });
-            if (!found) fail("part \"" + n.label() + "\" names mask \"" + n.mask + "\", which is not a sibling part");
+            if (!found)
+                fail("part \"" + n.label() + "\" names mask \"" + n.mask + "\", which is not a sibling part");
         }
     }
 
@@ -207,7 +221,7 @@ private:
     ArtNode node(const json& v, size_t index) {
         if (!v.is_object()) fail("part " + std::to_string(index) + " must be an object");
         std::string label = v.contains("name") && v.at("name").is_string() ? v.at("name").get<std::string>()
-                                                                              : "#" + std::to_string(index);
+                                                                           : "#" + std::to_string(index);
         trail_.push_back(label);
         std::string kind = kindOf(v);
         if (kind.empty()) {
@@ -218,8 +232,8 @@ private:
         }
         ArtNode n;
         for (const auto& [key, ignored] : v.items()) {
-            bool ok = key == kind || among(kCommonKeys, key) ||
-                      (kind == "text" && among(kTextKeys, key)) || (kind == "instance" && key == "texts") ||
+            bool ok = key == kind || among(kCommonKeys, key) || (kind == "text" && among(kTextKeys, key)) ||
+                      (kind == "instance" && key == "texts") ||
                       (kind != "text" && kind != "group" && kind != "instance" && among(kShapeKeys, key));
             if (!ok) fail("unknown key \"" + key + "\" for a " + kind + " part");
         }
@@ -282,10 +296,14 @@ private:
         t.format.bold = boolean(v, "bold", false);
         if (v.contains("align")) {
             std::string a = text(v, "align");
-            if (a == "left") t.format.align = TextAlign::Left;
-            else if (a == "center") t.format.align = TextAlign::Center;
-            else if (a == "right") t.format.align = TextAlign::Right;
-            else fail("unknown alignment \"" + a + "\" (left, center or right)");
+            if (a == "left")
+                t.format.align = TextAlign::Left;
+            else if (a == "center")
+                t.format.align = TextAlign::Center;
+            else if (a == "right")
+                t.format.align = TextAlign::Right;
+            else
+                fail("unknown alignment \"" + a + "\" (left, center or right)");
         }
         return t;
     }
@@ -337,7 +355,8 @@ private:
             if (base.ops.empty()) fail("the " + kind + " has no area");
             return {base};
         }
-        if (kind == "polygon" || kind == "path") fail("\"blur\" works on rect, roundRect, circle and ellipse");
+        if (kind == "polygon" || kind == "path")
+            fail("\"blur\" works on rect, roundRect, circle and ellipse");
         if (base.fill.kind != Paint::Kind::Solid || base.stroke.visible())
             fail("a blurred shape takes one solid fill and no stroke");
         // Stacked copies from blur/2 inside to blur/2 outside the edge; each layer's alpha is chosen so
@@ -373,10 +392,14 @@ std::uint32_t hexDigits(const std::string& digits, const std::string& whole) {
 std::string ArtNode::label() const {
     if (!name.empty()) return name;
     switch (kind) {
-        case Kind::Group: return "group";
-        case Kind::Shape: return "shape";
-        case Kind::Text: return "text";
-        case Kind::Instance: return "instance of " + instanceOf;
+        case Kind::Group:
+            return "group";
+        case Kind::Shape:
+            return "shape";
+        case Kind::Text:
+            return "text";
+        case Kind::Instance:
+            return "instance of " + instanceOf;
     }
     return "part";
 }
@@ -447,12 +470,13 @@ FontNames parseFontNames(const json& doc, const std::filesystem::path& file) {
     return names;
 }
 
-std::vector<ArtClass> parseClassFile(const json& doc, const std::filesystem::path& file, const Palette& palette,
-                                     const FontNames& fonts) {
+std::vector<ArtClass> parseClassFile(const json& doc, const std::filesystem::path& file,
+                                     const Palette& palette, const FontNames& fonts) {
     if (!doc.is_object() || !doc.contains("classes") || !doc.at("classes").is_object())
         throw ArtError(file.string() + ": a class file needs an object \"classes\"");
     for (const auto& [key, ignored] : doc.items())
-        if (key != "classes" && key != "about") throw ArtError(file.string() + ": unknown key \"" + key + "\"");
+        if (key != "classes" && key != "about")
+            throw ArtError(file.string() + ": unknown key \"" + key + "\"");
     std::vector<ArtClass> out;
     for (const auto& [name, value] : doc.at("classes").items())
         out.push_back(ClassParser(file, name, palette, fonts).parse(value));

@@ -43,7 +43,8 @@ private:
     }
 
     bool skipSeparators() {
-        while (pos_ < data_.size() && (std::isspace(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ','))
+        while (pos_ < data_.size() &&
+               (std::isspace(static_cast<unsigned char>(data_[pos_])) || data_[pos_] == ','))
             ++pos_;
         return pos_ < data_.size();
     }
@@ -126,6 +127,8 @@ private:
 
 }  // namespace
 
-std::vector<PathOp> parsePathData(std::string_view data) { return PathReader(data).read(); }
+std::vector<PathOp> parsePathData(std::string_view data) {
+    return PathReader(data).read();
+}
 
 }  // namespace vimble

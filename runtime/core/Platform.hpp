@@ -1,9 +1,8 @@
 // What a backend supplies to the game besides the frame loop: sound, the browser, and an event log.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "runtime/sound/Sound.hpp"
 

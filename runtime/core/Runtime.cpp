@@ -17,11 +17,14 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       files_(config_.dataDir) {}
 
 StoreDatabase& Runtime::stores() {
-    if (!stores_) stores_ = StoreDatabase::open(config_.dataDir, [this](const std::string& m) { reportProblem(m); });
+    if (!stores_)
+        stores_ = StoreDatabase::open(config_.dataDir, [this](const std::string& m) { reportProblem(m); });
     return *stores_;
 }
 
-void Runtime::reportProblem(const std::string& message) const { std::cerr << "vimble: " << message << '\n'; }
+void Runtime::reportProblem(const std::string& message) const {
+    std::cerr << "vimble: " << message << '\n';
+}
 
 const ArtLibrary& Runtime::art() const {
     if (!config_.art) throw std::logic_error("the runtime was started without an art library");

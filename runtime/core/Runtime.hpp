@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "runtime/core/Platform.hpp"
-#include "runtime/storage/PrivateFiles.hpp"
-#include "runtime/storage/StoreDatabase.hpp"
 #include "runtime/core/Settings.hpp"
 #include "runtime/device/Device.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/input/PointerInput.hpp"
 #include "runtime/motion/Motion.hpp"
+#include "runtime/storage/PrivateFiles.hpp"
+#include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
 

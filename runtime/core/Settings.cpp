@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 namespace vimble {
@@ -12,34 +11,45 @@ namespace vimble {
 namespace {
 
 bool allOf(const std::string& s, size_t length, int (*pred)(int)) {
-    return s.size() == length && std::all_of(s.begin(), s.end(), [&](char c) { return pred(static_cast<unsigned char>(c)); });
+    return s.size() == length &&
+           std::all_of(s.begin(), s.end(), [&](char c) { return pred(static_cast<unsigned char>(c)); });
 }
 
-bool isAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+bool isAddress(const std::string& s) {
+    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+}
 
 }  // namespace
 
-std::filesystem::path defaultSettingsPath() { return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art" / "settings.json"; }
+std::filesystem::path defaultSettingsPath() {
+    return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art" / "settings.json";
+}
 
 Settings loadSettings(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw SettingsError("settings file " + file.string() + " cannot be read");
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw SettingsError("settings file " + file.string() + " is not a JSON object");
+    if (j.is_discarded() || !j.is_object())
+        throw SettingsError("settings file " + file.string() + " is not a JSON object");
 
     auto get = [&](const char* key, bool (*valid)(const std::string&), const char* expected) {
         auto it = j.find(key);
-        if (it == j.end()) throw SettingsError("settings file " + file.string() + ": entry \"" + key + "\" is missing");
+        if (it == j.end())
+            throw SettingsError("settings file " + file.string() + ": entry \"" + key + "\" is missing");
         if (!it->is_string() || !valid(it->get<std::string>()))
-            throw SettingsError("settings file " + file.string() + ": entry \"" + key + "\" must be " + expected);
+            throw SettingsError("settings file " + file.string() + ": entry \"" + key + "\" must be " +
+                                expected);
         return it->get<std::string>();
     };
     Settings s;
     s.analyticsHost = get("analytics_host", isAddress, "an http(s) address");
-    s.analyticsApiKey = get("analytics_api_key", [](const std::string& v) { return allOf(v, 32, isxdigit); },
-                            "32 hexadecimal characters");
-    s.adAppKey = get("ad_app_key", [](const std::string& v) { return allOf(v, 8, isxdigit); }, "8 hexadecimal characters");
-    s.facebookAppId = get("facebook_app_id", [](const std::string& v) { return allOf(v, 16, isdigit); }, "16 decimal digits");
+    s.analyticsApiKey = get(
+        "analytics_api_key", [](const std::string& v) { return allOf(v, 32, isxdigit); },
+        "32 hexadecimal characters");
+    s.adAppKey = get(
+        "ad_app_key", [](const std::string& v) { return allOf(v, 8, isxdigit); }, "8 hexadecimal characters");
+    s.facebookAppId = get(
+        "facebook_app_id", [](const std::string& v) { return allOf(v, 16, isdigit); }, "16 decimal digits");
     s.storeLink = get("store_link", isAddress, "an http(s) address");
     s.probeSite = get("probe_site", isAddress, "an http(s) address");
     s.makerSite = get("maker_site", isAddress, "an http(s) address");

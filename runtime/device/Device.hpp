@@ -39,9 +39,9 @@ private:
 };
 
 struct DeviceInfo {
-    std::string platform = "WIN";        // begins with "AND", "IOS" or "WIN"
-    std::string capabilities;            // a summary of the runtime, for analytics and debugging
-    std::string locale = "en_US";        // language and region in effect
+    std::string platform = "WIN";  // begins with "AND", "IOS" or "WIN"
+    std::string capabilities;      // a summary of the runtime, for analytics and debugging
+    std::string locale = "en_US";  // language and region in effect
 };
 
 }  // namespace vimble

@@ -47,7 +47,8 @@ Element* Element::findByPath(std::string_view path) {
 
 void Element::attach(std::unique_ptr<Element> child, size_t index) {
     assert(child && !child->parent_);
-    if (!child || child->parent_ || !child->alive()) throw std::logic_error("addChild: element cannot be attached");
+    if (!child || child->parent_ || !child->alive())
+        throw std::logic_error("addChild: element cannot be attached");
     index = std::min(index, children_.size());
     child->parent_ = this;
     Element* raw = child.get();
@@ -124,11 +125,14 @@ Matrix Element::concatenatedMatrix() const {
     return m;
 }
 
-Rect Element::contentBounds() const { return graphics_.bounds(); }
+Rect Element::contentBounds() const {
+    return graphics_.bounds();
+}
 
 Rect Element::getBounds(const Element* targetSpace) const {
     // Map from this element's space into targetSpace.
-    Matrix toTarget = targetSpace ? targetSpace->concatenatedMatrix().inverted() * concatenatedMatrix() : Matrix{};
+    Matrix toTarget =
+        targetSpace ? targetSpace->concatenatedMatrix().inverted() * concatenatedMatrix() : Matrix{};
     BoundsBuilder bb;
     // Walk the subtree, carrying each element's matrix into the target space.
     // Masks inside the subtree are not drawn, so they add nothing; a mask measured by itself is its shape.
@@ -153,8 +157,12 @@ Rect Element::getBounds(const Element* targetSpace) const {
 
 // The size as displayed in the parent's space, so an element measured before it is attached (a box
 // placed by its tilted width) gets the same answer as after.
-double Element::width() const { return localMatrix().transformRect(getBounds(nullptr)).width; }
-double Element::height() const { return localMatrix().transformRect(getBounds(nullptr)).height; }
+double Element::width() const {
+    return localMatrix().transformRect(getBounds(nullptr)).width;
+}
+double Element::height() const {
+    return localMatrix().transformRect(getBounds(nullptr)).height;
+}
 
 void Element::setWidth(double w) {
     double unscaled = getBounds(nullptr).width;

@@ -61,7 +61,9 @@ public:
     // Children, back to front.
     Element* parent() const { return parent_; }
     size_t numChildren() const { return children_.size(); }
-    Element* getChildAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Element* getChildAt(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     int getChildIndex(const Element& child) const;
     // The backmost child of that name, or null.
     Element* getChildByName(std::string_view childName) const;

@@ -50,8 +50,7 @@ void ListenerList::dispatch(Event& ev) {
         Listener fn = entries_[i].fn;  // a copy: the handler may remove itself
         fn(ev);
     }
-    if (--dispatching_ == 0)
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    if (--dispatching_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
 }  // namespace vimble

@@ -183,7 +183,8 @@ void Graphics::beginFill(Paint fill) {
 }
 
 void Graphics::endFill() {
-    if (lineOpen_ && shapes_.back().fill.visible()) shapes_.back().ops.push_back({PathOp::Kind::Close, {}, {}, {}});
+    if (lineOpen_ && shapes_.back().fill.visible())
+        shapes_.back().ops.push_back({PathOp::Kind::Close, {}, {}, {}});
     lineOpen_ = false;
     fill_ = {};
     ++version_;
@@ -235,15 +236,21 @@ void Graphics::addClosed(std::vector<PathOp> ops) {
     ++version_;
 }
 
-void Graphics::drawRect(double x, double y, double w, double h) { addClosed(path::rect({x, y, w, h})); }
+void Graphics::drawRect(double x, double y, double w, double h) {
+    addClosed(path::rect({x, y, w, h}));
+}
 void Graphics::drawRoundRect(double x, double y, double w, double h, double radius) {
     addClosed(path::roundRect({x, y, w, h}, radius));
 }
-void Graphics::drawCircle(double cx, double cy, double r) { addClosed(path::circle({cx, cy}, r)); }
+void Graphics::drawCircle(double cx, double cy, double r) {
+    addClosed(path::circle({cx, cy}, r));
+}
 void Graphics::drawEllipse(double cx, double cy, double rx, double ry) {
     addClosed(path::ellipse({cx, cy}, rx, ry));
 }
-void Graphics::drawPolygon(const std::vector<Point>& points) { addClosed(path::polygon(points)); }
+void Graphics::drawPolygon(const std::vector<Point>& points) {
+    addClosed(path::polygon(points));
+}
 
 void Graphics::addShape(Shape shape) {
     lineOpen_ = false;

@@ -77,7 +77,9 @@ std::vector<PathOp> rect(Rect r);
 // Corner radius r, clamped to half the shorter side.
 std::vector<PathOp> roundRect(Rect r, double radius);
 std::vector<PathOp> ellipse(Point centre, double rx, double ry);
-inline std::vector<PathOp> circle(Point centre, double r) { return ellipse(centre, r, r); }
+inline std::vector<PathOp> circle(Point centre, double r) {
+    return ellipse(centre, r, r);
+}
 std::vector<PathOp> polygon(const std::vector<Point>& points);
 }  // namespace path
 
@@ -85,7 +87,9 @@ class Graphics {
 public:
     void clear();
     void beginFill(Paint fill);
-    void beginFill(std::uint32_t rgb, double alpha = 1.0) { beginFill(Paint::solid(Colour::hex(rgb, alpha))); }
+    void beginFill(std::uint32_t rgb, double alpha = 1.0) {
+        beginFill(Paint::solid(Colour::hex(rgb, alpha)));
+    }
     void endFill();
     // Thickness 0 turns lines off.
     void lineStyle(double thickness, std::uint32_t rgb = 0, double alpha = 1.0);

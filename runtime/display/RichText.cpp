@@ -85,7 +85,9 @@ struct Tag {
     }
 };
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // The inside of <...> read as a tag.
 Tag readTag(std::string_view inside) {

@@ -37,6 +37,8 @@ int Stage::runFirstShown() {
     return ran;
 }
 
-void Stage::sweep() { graveyard_.clear(); }
+void Stage::sweep() {
+    graveyard_.clear();
+}
 
 }  // namespace vimble

@@ -5,7 +5,9 @@
 
 namespace vimble {
 
-TextField::TextField() { className = "TextField"; }
+TextField::TextField() {
+    className = "TextField";
+}
 
 void TextField::setText(std::string text) {
     if (!isHtml_ && text == text_) return;

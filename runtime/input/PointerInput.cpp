@@ -71,7 +71,8 @@ void PointerInput::dispatch(PointerAction action, Point p) {
             ElementRef pressed = pressTarget_;
             pressTarget_ = {};
             bubble(EventType::Release, *target, p);
-            if (Element* still = targetRef.get(); still && pressed.get() == still) bubble(EventType::Click, *still, p);
+            if (Element* still = targetRef.get(); still && pressed.get() == still)
+                bubble(EventType::Click, *still, p);
             break;
         }
     }

@@ -43,7 +43,11 @@ constexpr std::array<Curve, 16> kCurves{{
     {"quartOut", [](double t) { return 1 - std::pow(1 - t, 4); }},
     {"quartInOut", [](double t) { return t < 0.5 ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(1 - t, 4); }},
     {"backIn", [](double t) { return t * t * ((kBack + 1) * t - kBack); }},
-    {"backOut", [](double t) { double u = t - 1; return u * u * ((kBack + 1) * u + kBack) + 1; }},
+    {"backOut",
+     [](double t) {
+         double u = t - 1;
+         return u * u * ((kBack + 1) * u + kBack) + 1;
+     }},
     {"bounceIn", [](double t) { return 1 - bounceOut(1 - t); }},
     {"bounceOut", bounceOut},
     {"elasticIn", [](double t) { return 1 - elasticOut(1 - t); }},
@@ -58,6 +62,8 @@ double ease(Ease curve, double t) {
     return kCurves[static_cast<size_t>(curve)].fn(t);
 }
 
-std::string_view easeName(Ease curve) { return kCurves[static_cast<size_t>(curve)].name; }
+std::string_view easeName(Ease curve) {
+    return kCurves[static_cast<size_t>(curve)].name;
+}
 
 }  // namespace vimble

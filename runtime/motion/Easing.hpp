@@ -7,12 +7,21 @@ namespace vimble {
 
 enum class Ease {
     Linear,
-    QuadIn, QuadOut, QuadInOut,
-    CubicIn, CubicOut, CubicInOut,
-    QuartIn, QuartOut, QuartInOut,
-    BackIn, BackOut,
-    BounceIn, BounceOut,
-    ElasticIn, ElasticOut,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    QuartIn,
+    QuartOut,
+    QuartInOut,
+    BackIn,
+    BackOut,
+    BounceIn,
+    BounceOut,
+    ElasticIn,
+    ElasticOut,
 };
 
 // f(0) = 0 and f(1) = 1 for every curve; back and elastic overshoot in between.

@@ -10,14 +10,16 @@ namespace {
 
 // Catmull-Rom between b and c, with a and d as the neighbours.
 double catmull(double a, double b, double c, double d, double u) {
-    return 0.5 * ((2 * b) + (-a + c) * u + (2 * a - 5 * b + 4 * c - d) * u * u + (-a + 3 * b - 3 * c + d) * u * u * u);
+    return 0.5 * ((2 * b) + (-a + c) * u + (2 * a - 5 * b + 4 * c - d) * u * u +
+                  (-a + 3 * b - 3 * c + d) * u * u * u);
 }
 
 }  // namespace
 
-TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropTarget> props, TweenOptions options) {
-    Tween t{nextId_++, ElementRef(&target), now_ + options.delay, duration, options.ease, {}, {}, {},
-            std::move(options.onComplete)};
+TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropTarget> props,
+                       TweenOptions options) {
+    Tween t{nextId_++, ElementRef(&target),          now_ + options.delay, duration, options.ease, {}, {},
+            {},        std::move(options.onComplete)};
     for (const PropTarget& p : props) {
         if (p.prop == Prop::Scale) {
             t.channels.push_back({Prop::ScaleX, 0, p.value});
@@ -32,7 +34,14 @@ TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropT
 }
 
 TweenHandle Motion::along(Element& target, Ms duration, std::vector<PathPoint> points, TweenOptions options) {
-    Tween t{nextId_++, ElementRef(&target), now_ + options.delay, duration, options.ease, {}, std::move(points), {},
+    Tween t{nextId_++,
+            ElementRef(&target),
+            now_ + options.delay,
+            duration,
+            options.ease,
+            {},
+            std::move(points),
+            {},
             std::move(options.onComplete)};
     t.isPath = true;
     // The path owns x, y and alpha, so it replaces tweens of those like any other tween would.
@@ -53,7 +62,8 @@ void Motion::start(Tween& t) {
     if (t.isPath) t.pathStart = {e->x, e->y, e->alpha};
     // Replace the same properties in other running tweens of this target.
     for (Tween& other : tweens_) {
-        if (&other == &t || !other.started || other.dead || other.finished || !(other.target == t.target)) continue;
+        if (&other == &t || !other.started || other.dead || other.finished || !(other.target == t.target))
+            continue;
         bool anyLeft = false;
         for (Channel& oc : other.channels) {
             for (const Channel& c : t.channels)
@@ -67,26 +77,47 @@ void Motion::start(Tween& t) {
 
 double Motion::read(const Element& e, Prop p) {
     switch (p) {
-        case Prop::X: return e.x;
-        case Prop::Y: return e.y;
-        case Prop::ScaleX: return e.scaleX;
-        case Prop::ScaleY: return e.scaleY;
-        case Prop::Alpha: return e.alpha;
-        case Prop::Rotation: return e.rotation;
-        case Prop::Scale: return e.scaleX;
+        case Prop::X:
+            return e.x;
+        case Prop::Y:
+            return e.y;
+        case Prop::ScaleX:
+            return e.scaleX;
+        case Prop::ScaleY:
+            return e.scaleY;
+        case Prop::Alpha:
+            return e.alpha;
+        case Prop::Rotation:
+            return e.rotation;
+        case Prop::Scale:
+            return e.scaleX;
     }
     return 0;
 }
 
 void Motion::write(Element& e, Prop p, double v) {
     switch (p) {
-        case Prop::X: e.x = v; break;
-        case Prop::Y: e.y = v; break;
-        case Prop::ScaleX: e.scaleX = v; break;
-        case Prop::ScaleY: e.scaleY = v; break;
-        case Prop::Alpha: e.alpha = v; break;
-        case Prop::Rotation: e.rotation = v; break;
-        case Prop::Scale: e.scaleX = e.scaleY = v; break;
+        case Prop::X:
+            e.x = v;
+            break;
+        case Prop::Y:
+            e.y = v;
+            break;
+        case Prop::ScaleX:
+            e.scaleX = v;
+            break;
+        case Prop::ScaleY:
+            e.scaleY = v;
+            break;
+        case Prop::Alpha:
+            e.alpha = v;
+            break;
+        case Prop::Rotation:
+            e.rotation = v;
+            break;
+        case Prop::Scale:
+            e.scaleX = e.scaleY = v;
+            break;
     }
 }
 
@@ -111,7 +142,8 @@ void Motion::apply(Tween& t, double progress) {
         double u = s - i;
         auto at = [&](int j) { return pts[static_cast<size_t>(std::clamp(j, 0, segments))]; };
         PathPoint a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
-        out = {catmull(a.x, b.x, c.x, d.x, u), catmull(a.y, b.y, c.y, d.y, u), b.alpha + (c.alpha - b.alpha) * u};
+        out = {catmull(a.x, b.x, c.x, d.x, u), catmull(a.y, b.y, c.y, d.y, u),
+               b.alpha + (c.alpha - b.alpha) * u};
     }
     const bool ownsX = t.channels[0].active, ownsY = t.channels[1].active, ownsAlpha = t.channels[2].active;
     if (ownsX) e->x = out.x;
@@ -120,9 +152,8 @@ void Motion::apply(Tween& t, double progress) {
 }
 
 bool Motion::isTweening(const Element& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
-        return !t.dead && !t.finished && t.target.get() == &target;
-    });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Tween& t) { return !t.dead && !t.finished && t.target.get() == &target; });
 }
 
 void Motion::cancel(TweenHandle h) {
@@ -136,7 +167,8 @@ void Motion::cancelTweensOf(const Element& target) {
 }
 
 CallHandle Motion::delayedCall(Ms delay, std::string key, std::function<void()> fn, Element* target) {
-    calls_.push_back({nextId_++, now_ + delay, std::move(key), std::move(fn), ElementRef(target), target != nullptr});
+    calls_.push_back(
+        {nextId_++, now_ + delay, std::move(key), std::move(fn), ElementRef(target), target != nullptr});
     return {calls_.back().id};
 }
 
@@ -157,7 +189,8 @@ bool Motion::hasPendingCall(const std::string& key) const {
 TimerHandle Motion::startTimer(Ms interval, int repeatCount, std::function<void(int)> onTick,
                                std::function<void()> onComplete) {
     interval = std::max(interval, Ms{1});
-    timers_.push_back({nextId_++, interval, now_ + interval, repeatCount, 0, std::move(onTick), std::move(onComplete)});
+    timers_.push_back(
+        {nextId_++, interval, now_ + interval, repeatCount, 0, std::move(onTick), std::move(onComplete)});
     return {timers_.back().id};
 }
 
@@ -167,7 +200,8 @@ void Motion::stop(TimerHandle h) {
 }
 
 bool Motion::running(TimerHandle h) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == h.id && !t.dead; });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.id == h.id && !t.dead; });
 }
 
 void Motion::tickTimers(Ms now) {
@@ -201,7 +235,8 @@ void Motion::tickTweensAndCalls(Ms now) {
     for (size_t i = 0; i < count; ++i) {
         Tween& t = tweens_[i];
         if (t.dead || !t.started) continue;
-        double progress = t.duration.count() <= 0 ? 1.0 : double((now - t.startAt).count()) / double(t.duration.count());
+        double progress =
+            t.duration.count() <= 0 ? 1.0 : double((now - t.startAt).count()) / double(t.duration.count());
         progress = std::min(progress, 1.0);
         apply(t, progress);
         if (progress >= 1) t.finished = true;
@@ -237,11 +272,13 @@ void Motion::tickTweensAndCalls(Ms now) {
 }
 
 size_t Motion::tweenCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 size_t Motion::callCount() const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.dead; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.dead; }));
 }
 
 }  // namespace vimble

@@ -50,7 +50,8 @@ class Motion {
 public:
     // Tweens the listed properties from their values when the tween starts (after its delay) to
     // the given ones. Starting replaces any running tween of the same property on the same target.
-    TweenHandle to(Element& target, Ms duration, std::initializer_list<PropTarget> props, TweenOptions options = {});
+    TweenHandle to(Element& target, Ms duration, std::initializer_list<PropTarget> props,
+                   TweenOptions options = {});
     // Moves x, y and alpha along a smooth curve from where the target is through the points in order.
     TweenHandle along(Element& target, Ms duration, std::vector<PathPoint> points, TweenOptions options = {});
     bool isTweening(const Element& target) const;

@@ -19,7 +19,7 @@ class StoreDatabase;
 // absent. Changes (set, remove, clear) stay in memory until flush(), which writes the whole store
 // in one transaction, so the device holds either the previous save or this one, never a mix.
 class LocalStore {
-  public:
+public:
     LocalStore(StoreDatabase& database, std::string name);
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
@@ -57,7 +57,7 @@ class LocalStore {
 
     const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
 
-  private:
+private:
     friend class StoreDatabase;
     void loadValue(std::string key, StoreValue value) {
         values_.insert_or_assign(std::move(key), std::move(value));

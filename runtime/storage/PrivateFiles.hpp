@@ -13,7 +13,7 @@ namespace vimble {
 // Paths are relative ("Preferences/version.txt"); one that is absolute or has a ".." part
 // is refused. Writes replace the file atomically: a crash leaves the old content or the new one.
 class PrivateFiles {
-  public:
+public:
     explicit PrivateFiles(std::filesystem::path root) : root_(std::move(root)) {}
 
     // The whole content, byte for byte; none when the file is missing, cannot be read or the
@@ -27,7 +27,7 @@ class PrivateFiles {
     std::optional<std::filesystem::path> resolve(std::string_view relativePath) const;
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     std::filesystem::path root_;
 };
 

@@ -14,20 +14,20 @@ struct sqlite3_stmt;
 namespace vimble::sqlite {
 
 class SqliteError : public std::runtime_error {
-  public:
+public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     // The extended result code; primaryCode() masks it down to SQLITE_CORRUPT, SQLITE_NOTADB, ...
     int code() const { return code_; }
     int primaryCode() const { return code_ & 0xff; }
 
-  private:
+private:
     int code_;
 };
 
 enum class ColumnType { Integer, Real, Text, Blob, Null };
 
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, std::string_view sql);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -51,14 +51,14 @@ class Statement {
     double columnDouble(int index) const;
     std::string columnText(int index) const;
 
-  private:
+private:
     void check(int rc) const;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 class Connection {
-  public:
+public:
     // Opens (and, with create, makes) the file read-write; SQLite falls back to read-only when
     // only reading is allowed.
     static Connection open(const std::filesystem::path& file, bool create);
@@ -79,7 +79,7 @@ class Connection {
     // Undoes an open transaction, if any; never throws, so it is safe in a failure path.
     void rollbackQuietly() noexcept;
 
-  private:
+private:
     explicit Connection(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
 };

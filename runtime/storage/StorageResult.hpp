@@ -7,7 +7,7 @@
 namespace vimble {
 
 class StorageResult {
-  public:
+public:
     static StorageResult success() { return StorageResult{}; }
     static StorageResult failure(std::string message) { return StorageResult{std::move(message)}; }
 
@@ -16,7 +16,7 @@ class StorageResult {
     // Empty on success.
     const std::string& error() const { return error_; }
 
-  private:
+private:
     StorageResult() = default;
     explicit StorageResult(std::string message) : error_(std::move(message)) {
         if (error_.empty()) error_ = "unknown storage failure";

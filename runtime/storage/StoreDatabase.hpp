@@ -21,7 +21,7 @@ using StorageReporter = std::function<void(const std::string& message)>;
 void reportToStandardError(const std::string& message);
 
 class StoreDatabase {
-  public:
+public:
     static constexpr const char* kFileName = "stores.sqlite";
 
     // How the file was found at open.
@@ -50,16 +50,16 @@ class StoreDatabase {
     const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     // Only open() builds a database; the key keeps the constructor usable by make_unique.
     struct OpenKey {
         explicit OpenKey() = default;
     };
 
-  public:
+public:
     StoreDatabase(OpenKey, std::filesystem::path dataDir, StorageReporter report);
 
-  private:
+private:
     friend class LocalStore;
     struct Attempt;
 

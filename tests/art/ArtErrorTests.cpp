@@ -23,7 +23,9 @@ const std::string kEnd = R"(]}}})";
 
 std::vector<BadArt> badArt() {
     return {
-        {"malformed JSON", {{"classes/a.json", R"({"classes": {"BOX": {"group": [ )"}}, {"a.json", "malformed JSON"}},
+        {"malformed JSON",
+         {{"classes/a.json", R"({"classes": {"BOX": {"group": [ )"}},
+         {"a.json", "malformed JSON"}},
         {"unknown part kind",
          {{"classes/a.json", kBox + R"({"name": "spark", "star": [0, 0, 5], "fill": "wood"})" + kEnd}},
          {"a.json", "BOX", "spark", "unknown part kind \"star\""}},
@@ -37,10 +39,12 @@ std::vector<BadArt> badArt() {
          {{"classes/a.json", kBox + R"({"name": "face", "rect": [0, 0, 5, 5], "fill": "mahogany"})" + kEnd}},
          {"BOX", "face", "mahogany"}},
         {"bad path data",
-         {{"classes/a.json", kBox + R"({"name": "curl", "path": "M 0 0 X 4 4", "stroke": {"paint": "wood"}})" + kEnd}},
+         {{"classes/a.json",
+           kBox + R"({"name": "curl", "path": "M 0 0 X 4 4", "stroke": {"paint": "wood"}})" + kEnd}},
          {"BOX", "curl", "unknown command 'X'"}},
         {"mask that is not a sibling",
-         {{"classes/a.json", kBox + R"({"name": "bar", "rect": [0, 0, 5, 5], "fill": "wood", "mask": "window"})" + kEnd}},
+         {{"classes/a.json",
+           kBox + R"({"name": "bar", "rect": [0, 0, 5, 5], "fill": "wood", "mask": "window"})" + kEnd}},
          {"BOX", "bar", "window"}},
         {"class that contains itself",
          {{"classes/a.json",
@@ -51,7 +55,8 @@ std::vector<BadArt> badArt() {
          {"b.json", "BOX", "a.json"}},
         {"unknown font",
          {{"fonts/fonts.json", R"({"fonts": {"body": {}}})"},
-          {"classes/a.json", kBox + R"({"name": "tf", "text": "1", "font": "comic", "box": [0, 0, 9, 9]})" + kEnd}},
+          {"classes/a.json",
+           kBox + R"({"name": "tf", "text": "1", "font": "comic", "box": [0, 0, 9, 9]})" + kEnd}},
          {"BOX", "tf", "comic"}},
         {"text filled into a part that is not text",
          {{"classes/a.json",
@@ -59,7 +64,8 @@ std::vector<BadArt> badArt() {
                "BOX": {"group": [{"instance": "FACE", "texts": {"plate": "7"}}]}}})"}},
          {"BOX", "plate", "not a text"}},
         {"placement on a class root",
-         {{"classes/a.json", R"({"classes": {"BOX": {"x": 10, "group": []}}})"}}, {"BOX", "\"x\""}},
+         {{"classes/a.json", R"({"classes": {"BOX": {"x": 10, "group": []}}})"}},
+         {"BOX", "\"x\""}},
         {"missing palette", {{"palette.json", ""}, {"classes/a.json", kBox + kEnd}}, {"palette.json"}},
         {"no class files", {{"classes/readme.txt", "nothing"}}, {"classes", "no class files"}},
     };
@@ -77,8 +83,9 @@ TEST(ArtErrors, BadArtIsRefusedWithAMessageNamingTheFault) {
             ArtLibrary::load(folder.dir());
             ADD_FAILURE() << "loaded without error";
         } catch (const ArtError& e) {
-            for (const std::string& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
-                << "message \"" << e.what() << "\" does not mention " << m;
+            for (const std::string& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
+                    << "message \"" << e.what() << "\" does not mention " << m;
         }
     }
 }

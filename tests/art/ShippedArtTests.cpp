@@ -52,7 +52,8 @@ TEST(ShippedArt, BoxesAndShadowsAreCentredOnTheirOrigin) {
 TEST(ShippedArt, FullScreensFillTheDesignFrameFromTheOrigin) {
     // The design frame starts at the origin; a backdrop may bleed past it so tall and wide screens
     // show no border, but never leave any of the frame uncovered.
-    for (const char* name : {"popup_splash_loading_screen", "BG_Splash_Screen_connect", "Popup_loading_BRANDING"}) {
+    for (const char* name :
+         {"popup_splash_loading_screen", "BG_Splash_Screen_connect", "Popup_loading_BRANDING"}) {
         SCOPED_TRACE(name);
         Rect b = shipped().build(name)->getBounds(nullptr);
         EXPECT_LE(b.x, 0.01);

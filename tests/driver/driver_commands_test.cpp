@@ -24,7 +24,7 @@ bool containsJson(const json& whole, const json& part) {
 }
 
 class DriverTest : public ::testing::Test {
-  protected:
+protected:
     DriverTest() : driver_(config()) {}
 
     RuntimeConfig config() {

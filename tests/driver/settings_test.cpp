@@ -26,7 +26,7 @@ json goodSettings() {
 }
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path write(const std::string& text) {
         std::filesystem::path file = folder_.path() / "settings.json";
         std::ofstream(file) << text;

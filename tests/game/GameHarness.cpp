@@ -21,7 +21,8 @@ GameHarness::GameHarness(GameOptions options) {
     config.seed = options.seed;
     config.startDateMs = options.startDateMs;
     config.device.platform = options.platform;
-    config.device.capabilities = "os=Linux&screen=" + std::to_string(options.width) + "x" + std::to_string(options.height);
+    config.device.capabilities =
+        "os=Linux&screen=" + std::to_string(options.width) + "x" + std::to_string(options.height);
     config.dataDir = dataDir_;
     config.settings = loadSettings(defaultSettingsPath());
     config.art = shippedArt();

@@ -14,7 +14,7 @@
 namespace vimble::testing {
 
 class TableScene {
-  public:
+public:
     explicit TableScene(GameOptions options = {}) : game(withoutLaunch(options)), root(game.root()) {
         root.firstLayoutPass();
         root.CONSTRUCT_SPRITE_ZONE_PLATE();
@@ -120,7 +120,7 @@ class TableScene {
     GameHarness game;
     GAME_root& root;
 
-  private:
+private:
     std::int64_t mark_ = 0;
     static GameOptions withoutLaunch(GameOptions o) {
         o.launch = false;

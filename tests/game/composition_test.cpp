@@ -24,8 +24,10 @@ std::vector<std::string> tail(const std::vector<std::string>& all, size_t n) {
 }
 
 const std::vector<std::string> kAlwaysPresentOrder = {
-    "BOARD_CONTAINER",        "Debug_stats_memory_fps",  "ZONING_SAFE_ZONE_NOTCH", "ZONING_HUD_AP_FREEBAR",
-    "ZONING_BOARD",           "ZONING_DECK",             "ZONING_BOOSTERS_BOTTOM", "ZONING_SAFE_AREA_BOTTOM",
+    "BOARD_CONTAINER",        "Debug_stats_memory_fps",
+    "ZONING_SAFE_ZONE_NOTCH", "ZONING_HUD_AP_FREEBAR",
+    "ZONING_BOARD",           "ZONING_DECK",
+    "ZONING_BOOSTERS_BOTTOM", "ZONING_SAFE_AREA_BOTTOM",
     "ZONING_VIMBLE_TABLE",
 };
 
@@ -51,16 +53,18 @@ TEST(Layering, ListedElementsComeForwardInOrderAndShow) {
     addNamed(root, "BTN_start_challenge");
     root.Make_sure_UI_layers_well_ordered();
 
-    std::vector<std::string> expected = {"popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC", "BLACK_BOARD",
-                                         "POPUP_OUT_OF_STARS"};
+    std::vector<std::string> expected = {"popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC",
+                                         "BLACK_BOARD", "POPUP_OUT_OF_STARS"};
     std::vector<std::string> names = game.childNames();
     auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
-    for (size_t i = 1; i < expected.size(); ++i) EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
     // The debug holder and the zone guides close the order.
     EXPECT_EQ(tail(names, 8), tail(kAlwaysPresentOrder, 8));
     EXPECT_EQ(at("POPUP_OUT_OF_STARS") + 1, at("Debug_stats_memory_fps"));
     for (const char* unlisted : {"POPUP_CHALLENGE_FINISH", "BTN_start_challenge", "popup_loading_screen"})
-        EXPECT_LT(at(unlisted), at("popup_terms_services_ftux")) << unlisted << " stays behind every listed element";
+        EXPECT_LT(at(unlisted), at("popup_terms_services_ftux"))
+            << unlisted << " stays behind every listed element";
     EXPECT_TRUE(root.getChildByName("POPUP_OUT_OF_STARS")->visible);
     EXPECT_TRUE(root.getChildByName("BLOCK_HC_SC")->visible);
 }
@@ -87,12 +91,13 @@ TEST(Layering, ConstructingAPresentNameCreatesNothing) {
 TEST(Teardown, RemovesWhatIsPresentAndSkipsTheRest) {
     GameHarness game;
     GAME_root& root = game.root();
-    for (const char* n : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3",
-                          "BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT"})
+    for (const char* n : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0",
+                          "THUMB_woodbox_big_3", "BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT"})
         addNamed(root, n);
     root.REMOVE_ALL_ACTION_PHASE();
     game.runtime().settle();
-    for (const char* gone : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3"})
+    for (const char* gone :
+         {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3"})
         EXPECT_EQ(root.getChildByName(gone), nullptr) << gone;
     for (const char* kept : {"BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT", "popup_loading_screen"})
         EXPECT_NE(root.getChildByName(kept), nullptr) << kept;

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "backends/headless/HeadlessBackend.hpp"
 #include "GameHarness.hpp"
+#include "backends/headless/HeadlessBackend.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -19,9 +19,9 @@ protected:
 TEST_F(Equations, TypeBoundsFollowTheLadder) {
     // {step, iteration, min, max}, straight from the ladder's table.
     const int table[][4] = {
-        {1, 3, 1, 1},  {1, 0, 1, 1},  {2, 2, 1, 2},  {3, 3, 2, 0},  {3, 0, 2, 3},  {4, 1, 2, 3},
-        {5, 0, 2, 5},  {6, 3, 3, 0},  {6, 1, 3, 4},  {7, 3, 3, 1},  {8, 0, 3, 8},  {9, 3, 3, 0},
-        {9, 2, 3, 3},  {10, 3, 3, 1}, {12, 1, 3, 9}, {17, 3, 3, 8}, {17, 0, 3, 17},
+        {1, 3, 1, 1}, {1, 0, 1, 1},  {2, 2, 1, 2},  {3, 3, 2, 0},  {3, 0, 2, 3},   {4, 1, 2, 3},
+        {5, 0, 2, 5}, {6, 3, 3, 0},  {6, 1, 3, 4},  {7, 3, 3, 1},  {8, 0, 3, 8},   {9, 3, 3, 0},
+        {9, 2, 3, 3}, {10, 3, 3, 1}, {12, 1, 3, 9}, {17, 3, 3, 8}, {17, 0, 3, 17},
     };
     for (const auto& row : table) {
         root.GLB_STEP_DIFFI_GENERAL = row[0];
@@ -91,7 +91,8 @@ TEST_F(Equations, EveryAnswerIsTheExpressionsValueAndFitsTheBoxes) {
                     ASSERT_NE(at, std::string::npos) << text << " boxes " << pool;
                     rest.erase(at, 1);
                 }
-                for (char filler : rest) ASSERT_TRUE(filler >= '1' && filler <= '9') << text << " boxes " << pool;
+                for (char filler : rest)
+                    ASSERT_TRUE(filler >= '1' && filler <= '9') << text << " boxes " << pool;
             }
         }
     }

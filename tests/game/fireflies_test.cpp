@@ -1,8 +1,9 @@
 // Firefly clusters: where the balls go, when an emitter leaves, and that nothing piles up.
+#include "presentation/Fireflies.hpp"
+
 #include <gtest/gtest.h>
 
 #include "GameHarness.hpp"
-#include "presentation/Fireflies.hpp"
 
 namespace vimble {
 namespace {

@@ -30,7 +30,8 @@ TEST_P(Layout, ScaleAndZones) {
     const double H = c.height;
     EXPECT_NEAR(root.zoneY("ZONING_HUD_AP_FREEBAR"), c.notch, 1e-9);
     EXPECT_NEAR(root.zoneY("ZONING_BOARD"), c.notch + root.zoneHeight("ZONING_HUD_AP_FREEBAR"), 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_DECK"), root.zoneY("ZONING_BOARD") + root.zoneHeight("ZONING_BOARD"), 1e-9);
+    EXPECT_NEAR(root.zoneY("ZONING_DECK"), root.zoneY("ZONING_BOARD") + root.zoneHeight("ZONING_BOARD"),
+                1e-9);
     EXPECT_NEAR(root.zoneY("ZONING_BOOSTERS_BOTTOM") + root.zoneHeight("ZONING_BOOSTERS_BOTTOM"), H, 1e-9);
     EXPECT_NEAR(root.zoneY("ZONING_VIMBLE_TABLE") + root.zoneHeight("ZONING_VIMBLE_TABLE"),
                 root.zoneY("ZONING_BOOSTERS_BOTTOM"), 1e-9);

@@ -5,10 +5,10 @@
 #include <regex>
 #include <set>
 
+#include "GameHarness.hpp"
 #include "backends/headless/HeadlessBackend.hpp"
 #include "data/GUID.hpp"
 #include "runtime/device/Sha1.hpp"
-#include "GameHarness.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -46,14 +46,17 @@ TEST(SharedOperations, RandomRangeInclusiveBounds) {
 
 TEST(SharedOperations, NumberFormatter) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1250, "1,250"}, {2520, "2,520"}, {20.9, "20"}, {1234567, "1,234,567"},
+        {0, "0"},        {999, "999"}, {1000, "1,000"},        {1250, "1,250"},
+        {2520, "2,520"}, {20.9, "20"}, {1234567, "1,234,567"},
     };
     for (auto [value, shown] : cases) EXPECT_EQ(GAME_root::Number_formatter(value, 0, 1), shown) << value;
 }
 
 TEST(SharedOperations, TimespanRoundsHalvesUp) {
-    const std::pair<Date, std::int32_t> cases[] = {{1499, 1}, {1500, 2}, {-1500, -1}, {-1501, -2}, {90400, 90}, {90500, 91}};
-    for (auto [ms, seconds] : cases) EXPECT_EQ(GAME_root::TIMESPAN_CALCULATOR(1000000, 1000000 + ms), seconds) << ms;
+    const std::pair<Date, std::int32_t> cases[] = {{1499, 1},   {1500, 2},   {-1500, -1},
+                                                   {-1501, -2}, {90400, 90}, {90500, 91}};
+    for (auto [ms, seconds] : cases)
+        EXPECT_EQ(GAME_root::TIMESPAN_CALCULATOR(1000000, 1000000 + ms), seconds) << ms;
 }
 
 TEST(SharedOperations, IntegerStoresTruncateAndWrap) {

@@ -58,7 +58,8 @@ TEST(Effects, SilentWhileSwitchedOffAndNothingPlaysLater) {
     game.advance(2000);
     EXPECT_TRUE(game.backend().platform().takeEvents().empty()) << "no effect waits to catch up";
     root.PLAY_SOUND_CASH_MACHINE();
-    EXPECT_EQ(typesOf(game.backend().platform().takeEvents()), (std::vector<std::string>{"sound:Sound_cash_machine"}));
+    EXPECT_EQ(typesOf(game.backend().platform().takeEvents()),
+              (std::vector<std::string>{"sound:Sound_cash_machine"}));
 }
 
 }  // namespace

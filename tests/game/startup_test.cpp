@@ -25,8 +25,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::unique_ptr<GameHarness> start(std::int64_t dateMs = 1767225600000, std::string platform = "WIN-test") {
-        auto game = std::make_unique<GameHarness>(GameOptions{.platform = platform, .startDateMs = dateMs, .dataDir = dir});
+    std::unique_ptr<GameHarness> start(std::int64_t dateMs = 1767225600000,
+                                       std::string platform = "WIN-test") {
+        auto game = std::make_unique<GameHarness>(
+            GameOptions{.platform = platform, .startDateMs = dateMs, .dataDir = dir});
         game->advance(kBootDone);
         return game;
     }
@@ -39,7 +41,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // The stores as a new process reads them from disk.
-    std::unique_ptr<StoreDatabase> reopen() { return StoreDatabase::open(dir, [](const std::string&) {}); }
+    std::unique_ptr<StoreDatabase> reopen() {
+        return StoreDatabase::open(dir, [](const std::string&) {});
+    }
     void storeStep(int step) {
         auto db = reopen();
         db->store("TutoStep").setInt("Tutostep_number", step);
@@ -220,7 +224,8 @@ TEST(TermsScreenLinks, TappingALinkOpensItsPageAndNothingElse) {
 
     // The consent text's link, once its panel shows.
     game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
-    auto& consent = dynamic_cast<TextField&>(*game.find("popup_terms_services_ftux/popup_ads_consent_FTUX/Ads_info_txt"));
+    auto& consent =
+        dynamic_cast<TextField&>(*game.find("popup_terms_services_ftux/popup_ads_consent_FTUX/Ads_info_txt"));
     std::optional<Point> here = findLink(consent, site + "/ads_consent.html");
     ASSERT_TRUE(here);
     game.press(here->x, here->y);

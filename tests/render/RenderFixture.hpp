@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +18,8 @@ struct Rgba {
 };
 
 inline Rgba pixelAt(const Bitmap& frame, int x, int y) {
-    const auto* p = reinterpret_cast<const std::uint32_t*>(frame.pixels.data() + static_cast<size_t>(y) * frame.stride);
+    const auto* p =
+        reinterpret_cast<const std::uint32_t*>(frame.pixels.data() + static_cast<size_t>(y) * frame.stride);
     std::uint32_t v = p[x];
     int a = int(v >> 24);
     auto un = [a](int c) { return a == 0 ? 0 : (c * 255 + a / 2) / a; };
@@ -35,7 +35,9 @@ inline int inkAgainst(const Bitmap& frame, int x0, int y0, int x1, int y1, Rgba 
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             Rgba p = pixelAt(frame, x, y);
-            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 24) ++n;
+            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) >
+                24)
+                ++n;
         }
     return n;
 }

@@ -6,7 +6,9 @@
 namespace vimble::test {
 namespace {
 
-bool isBlack(Rgba p) { return p.r == 0 && p.g == 0 && p.b == 0 && p.a == 255; }
+bool isBlack(Rgba p) {
+    return p.r == 0 && p.g == 0 && p.b == 0 && p.a == 255;
+}
 
 TEST(Raster, RoundedRectangleHasItsFillInsideBlackOutsideAndSoftEdges) {
     RenderFixture f;
@@ -226,7 +228,8 @@ TEST(Raster, ShapedMaskCutsTheSubtreeIntoOnePicture) {
 TEST(Raster, GradientsAndStrokesAreDrawn) {
     RenderFixture f;
     auto e = std::make_unique<Element>();
-    e->graphics().beginFill(Paint::linear({0, 0}, {200, 0}, {{0, Colour::hex(0x000000)}, {1, Colour::hex(0xffffff)}}));
+    e->graphics().beginFill(
+        Paint::linear({0, 0}, {200, 0}, {{0, Colour::hex(0x000000)}, {1, Colour::hex(0xffffff)}}));
     e->graphics().drawRect(0, 0, 200, 100);
     e->graphics().endFill();
     e->graphics().lineStyle(10, 0x00ff00);

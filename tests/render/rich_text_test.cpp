@@ -10,7 +10,8 @@ namespace {
 
 std::string hexOf(const Colour& c) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", int(c.r * 255 + 0.5), int(c.g * 255 + 0.5), int(c.b * 255 + 0.5));
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", int(c.r * 255 + 0.5), int(c.g * 255 + 0.5),
+                  int(c.b * 255 + 0.5));
     return buf;
 }
 

@@ -10,7 +10,8 @@ namespace {
 // Builds the look of the game in miniature: board, wooden box, text, a price, a link, a mask.
 void buildScene(RenderFixture& f) {
     auto bg = std::make_unique<Element>();
-    bg->graphics().beginFill(Paint::linear({0, 0}, {0, 400}, {{0, Colour::hex(0x2b5f3a)}, {1, Colour::hex(0x0f2a18)}}));
+    bg->graphics().beginFill(
+        Paint::linear({0, 0}, {0, 400}, {{0, Colour::hex(0x2b5f3a)}, {1, Colour::hex(0x0f2a18)}}));
     bg->graphics().drawRect(0, 0, 400, 400);
     bg->graphics().endFill();
     f.add(std::move(bg));
@@ -24,7 +25,8 @@ void buildScene(RenderFixture& f) {
 
     for (int i = 0; i < 4; ++i) {
         auto wood = std::make_unique<Element>();
-        wood->graphics().beginFill(Paint::radial({0, 0}, 60, {{0, Colour::hex(0xe0a96a)}, {1, Colour::hex(0x8c5a2c)}}));
+        wood->graphics().beginFill(
+            Paint::radial({0, 0}, 60, {{0, Colour::hex(0xe0a96a)}, {1, Colour::hex(0x8c5a2c)}}));
         wood->graphics().drawRoundRect(-35, -35, 70, 70, 12);
         wood->graphics().endFill();
         wood->x = 80 + i * 80;
@@ -38,7 +40,8 @@ void buildScene(RenderFixture& f) {
         w.addChild(std::move(digit));
     }
 
-    TextField& prices = f.text(10, 240, 380, 40, {"body", 20, Colour::hex(0xffffff), TextAlign::Center, false});
+    TextField& prices =
+        f.text(10, 240, 380, 40, {"body", 20, Colour::hex(0xffffff), TextAlign::Center, false});
     prices.setText("€ 0,99  £ 1  $ 2  ₹ 79  ¥ 120  ₽ 89");
 
     TextField& terms = f.text(10, 285, 380, 70, {"body", 16, Colour::hex(0xffffff), TextAlign::Left, false});

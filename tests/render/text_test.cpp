@@ -48,7 +48,8 @@ TEST(Text, AlignsInsideTheBox) {
         TextAlign align;
         int minLeft, maxRight;
     };
-    for (Case c : {Case{TextAlign::Left, 0, 60}, Case{TextAlign::Center, 70, 130}, Case{TextAlign::Right, 140, 200}}) {
+    for (Case c :
+         {Case{TextAlign::Left, 0, 60}, Case{TextAlign::Center, 70, 130}, Case{TextAlign::Right, 140, 200}}) {
         RenderFixture f;
         f.text(0, 0, 200, 50, {"bold", 30, Colour::hex(0xffffff), c.align, false}).setText("88");
         auto [lo, hi] = inkSpan(f.frame(), 0, 50);
@@ -72,7 +73,8 @@ TEST(Text, WrapsWordsAndBreaksAtLineFeeds) {
         EXPECT_FALSE(line.pieces.front().space);
         EXPECT_LE(line.pieces.back().x + line.pieces.back().width, 120.0);
     }
-    for (size_t i = 1; i < wrapped.lines.size(); ++i) EXPECT_GT(wrapped.lines[i].top, wrapped.lines[i - 1].top);
+    for (size_t i = 1; i < wrapped.lines.size(); ++i)
+        EXPECT_GT(wrapped.lines[i].top, wrapped.lines[i - 1].top);
 
     t.setWordWrap(false);
     t.setText("top\n\nbottom");
@@ -85,8 +87,9 @@ TEST(Text, LinkAtFindsTheHrefUnderAPointAsDrawn) {
     RenderFixture f;
     TextField& t = f.text(0, 0, 200, 80, {"body", 14, Colour::hex(0xffffff), TextAlign::Left, false});
     t.setWordWrap(true);
-    t.setHtmlText("<p>Read the <a href=\"https://example.org/terms\"><b><font size=\"19\" color=\"#0066FF\">Terms"
-                  "</font></b></a> and <a href=\"https://example.org/privacy\">Privacy</a> now</p>");
+    t.setHtmlText(
+        "<p>Read the <a href=\"https://example.org/terms\"><b><font size=\"19\" color=\"#0066FF\">Terms"
+        "</font></b></a> and <a href=\"https://example.org/privacy\">Privacy</a> now</p>");
     auto& engine = dynamic_cast<CairoTextEngine&>(f.renderer.textEngine());
     const TextLayout& layout = engine.layout(t);
     const TextPiece* terms = nullptr;
@@ -117,7 +120,9 @@ protected:
         std::filesystem::remove_all(art);
         std::filesystem::create_directories(art / "fonts");
     }
-    void write(const std::string& name, const std::string& content) { std::ofstream(art / "fonts" / name) << content; }
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(art / "fonts" / name) << content;
+    }
     std::string errorOf() {
         try {
             Renderer r(art);

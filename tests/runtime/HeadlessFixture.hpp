@@ -1,10 +1,10 @@
 // A headless runtime with helpers to put elements on its stage and step whole frames.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessBackend.hpp"
 

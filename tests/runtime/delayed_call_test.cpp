@@ -1,9 +1,9 @@
 // Delayed calls: due order, cancelling by operation key or handle, and calls bound to an element.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -38,10 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DelayedCallOrder,
     ::testing::Values(
         // All due by the first frame (16 ms): earliest due first, equal dues as scheduled.
-        DueOrderCase{"sameFrame", {{"late", 14}, {"first", 5}, {"second", 5}, {"mid", 12}}, 1,
+        DueOrderCase{"sameFrame",
+                     {{"late", 14}, {"first", 5}, {"second", 5}, {"mid", 12}},
+                     1,
                      {"first@1", "second@1", "mid@1", "late@1"}},
         // The four boxes of a question, all scheduled for 0.2 s: one frame, index order.
-        DueOrderCase{"fourBoxes", {{"box0", 200}, {"box1", 200}, {"box2", 200}, {"box3", 200}}, 12,
+        DueOrderCase{"fourBoxes",
+                     {{"box0", 200}, {"box1", 200}, {"box2", 200}, {"box3", 200}},
+                     12,
                      {"box0@12", "box1@12", "box2@12", "box3@12"}},
         DueOrderCase{"acrossFrames", {{"b", 40}, {"a", 17}, {"c", 500}}, 20, {"a@2", "b@3"}},
         DueOrderCase{"zeroDelayWaitsForTheNextFrame", {{"now", 0}}, 1, {"now@1"}}),
@@ -83,50 +87,50 @@ auto record(std::vector<std::string>& ran, std::string key) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelayedCallCancel,
-    ::testing::Values(
-        CancelCase{"byKeyCancelsEveryPendingCallOfThatOperation",
-                   [](Motion& m, std::vector<std::string>& ran) {
-                       m.delayedCall(Ms{100}, "UPDATE_CHRONO_AMOUNT", record(ran, "chrono1"));
-                       m.delayedCall(Ms{200}, "UPDATE_CHRONO_AMOUNT", record(ran, "chrono2"));
-                       m.delayedCall(Ms{150}, "BACK_BOUNCE", record(ran, "bounce"));
-                       m.cancelCalls("UPDATE_CHRONO_AMOUNT");
-                   },
-                   {"bounce"}},
-        CancelCase{"fromInsideAnEarlierCallOfTheSameFrame",
-                   [](Motion& m, std::vector<std::string>& ran) {
-                       m.delayedCall(Ms{5}, "TIME_OVER", [&m, &ran] {
-                           ran.push_back("timeOver");
-                           m.cancelCalls("CHALLENGE_LAUNCHER");
-                       });
-                       m.delayedCall(Ms{10}, "CHALLENGE_LAUNCHER", record(ran, "launch"));
-                   },
-                   {"timeOver"}},
-        CancelCase{"byHandleLeavesTheOtherCallsOfTheKey",
-                   [](Motion& m, std::vector<std::string>& ran) {
-                       CallHandle first = m.delayedCall(Ms{100}, "tick", record(ran, "first"));
-                       m.delayedCall(Ms{100}, "tick", record(ran, "second"));
-                       m.cancel(first);
-                   },
-                   {"second"}},
-        CancelCase{"aCallCancellingItsOwnKeyStopsItsNextRun",
-                   [](Motion& m, std::vector<std::string>& ran) {
-                       m.delayedCall(Ms{100}, "clock", [&m, &ran] {
-                           ran.push_back("clock");
-                           m.delayedCall(Ms{100}, "clock", record(ran, "again"));
-                           m.cancelCalls("clock");
-                       });
-                   },
-                   {"clock"}},
-        CancelCase{"aStaleHandleCancelsNothing",
-                   [](Motion& m, std::vector<std::string>& ran) {
-                       CallHandle done = m.delayedCall(Ms{0}, "a", record(ran, "a"));
-                       m.delayedCall(Ms{50}, "b", [&m, &ran, done] {
-                           m.cancel(done);  // already ran; must not hit the call scheduled below
-                           ran.push_back("b");
-                       });
-                       m.delayedCall(Ms{100}, "c", record(ran, "c"));
-                   },
-                   {"a", "b", "c"}}),
+    ::testing::Values(CancelCase{"byKeyCancelsEveryPendingCallOfThatOperation",
+                                 [](Motion& m, std::vector<std::string>& ran) {
+                                     m.delayedCall(Ms{100}, "UPDATE_CHRONO_AMOUNT", record(ran, "chrono1"));
+                                     m.delayedCall(Ms{200}, "UPDATE_CHRONO_AMOUNT", record(ran, "chrono2"));
+                                     m.delayedCall(Ms{150}, "BACK_BOUNCE", record(ran, "bounce"));
+                                     m.cancelCalls("UPDATE_CHRONO_AMOUNT");
+                                 },
+                                 {"bounce"}},
+                      CancelCase{"fromInsideAnEarlierCallOfTheSameFrame",
+                                 [](Motion& m, std::vector<std::string>& ran) {
+                                     m.delayedCall(Ms{5}, "TIME_OVER", [&m, &ran] {
+                                         ran.push_back("timeOver");
+                                         m.cancelCalls("CHALLENGE_LAUNCHER");
+                                     });
+                                     m.delayedCall(Ms{10}, "CHALLENGE_LAUNCHER", record(ran, "launch"));
+                                 },
+                                 {"timeOver"}},
+                      CancelCase{"byHandleLeavesTheOtherCallsOfTheKey",
+                                 [](Motion& m, std::vector<std::string>& ran) {
+                                     CallHandle first = m.delayedCall(Ms{100}, "tick", record(ran, "first"));
+                                     m.delayedCall(Ms{100}, "tick", record(ran, "second"));
+                                     m.cancel(first);
+                                 },
+                                 {"second"}},
+                      CancelCase{"aCallCancellingItsOwnKeyStopsItsNextRun",
+                                 [](Motion& m, std::vector<std::string>& ran) {
+                                     m.delayedCall(Ms{100}, "clock", [&m, &ran] {
+                                         ran.push_back("clock");
+                                         m.delayedCall(Ms{100}, "clock", record(ran, "again"));
+                                         m.cancelCalls("clock");
+                                     });
+                                 },
+                                 {"clock"}},
+                      CancelCase{"aStaleHandleCancelsNothing",
+                                 [](Motion& m, std::vector<std::string>& ran) {
+                                     CallHandle done = m.delayedCall(Ms{0}, "a", record(ran, "a"));
+                                     m.delayedCall(Ms{50}, "b", [&m, &ran, done] {
+                                         m.cancel(
+                                             done);  // already ran; must not hit the call scheduled below
+                                         ran.push_back("b");
+                                     });
+                                     m.delayedCall(Ms{100}, "c", record(ran, "c"));
+                                 },
+                                 {"a", "b", "c"}}),
     CaseName{});
 
 struct BoundCase {
@@ -143,7 +147,8 @@ TEST_P(DelayedCallBoundToElement, IsDroppedWhenItsElementIsDetached) {
     Element& popup = add("POPUP_OUT_OF_STARS");
     Element& button = add("btn", &popup);
     bool ran = false;
-    motion.delayedCall(Ms{100}, "BACK_BOUNCE", [&] { ran = true; }, &button);
+    motion.delayedCall(
+        Ms{100}, "BACK_BOUNCE", [&] { ran = true; }, &button);
     frames(2);
     if (c.detachTarget) popup.removeChild(button);
     if (c.detachParent) stage.removeChild(popup);

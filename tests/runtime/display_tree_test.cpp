@@ -1,10 +1,10 @@
 // The display tree: lookup by name, stacking order, bounds across spaces, sizes, "when first shown".
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -56,7 +56,9 @@ std::unique_ptr<Element> named(std::string n) {
     return e;
 }
 
-Element& child(Stage& s, const char* n) { return *s.getChildByName(n); }
+Element& child(Stage& s, const char* n) {
+    return *s.getChildByName(n);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StackingOrder,
@@ -64,25 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{"addChildAtBehindTheFrontmost",
                   [](HeadlessFixture&, Stage& s) { s.addChildAt(named("terms"), s.numChildren() - 1); },
                   {"a", "b", "c", "terms", "d"}},
-        StackCase{"addChildAtTheBack", [](HeadlessFixture&, Stage& s) { s.addChildAt(named("x"), 0); },
+        StackCase{"addChildAtTheBack",
+                  [](HeadlessFixture&, Stage& s) { s.addChildAt(named("x"), 0); },
                   {"x", "a", "b", "c", "d"}},
-        StackCase{"addChildAtPastTheEndGoesOnTop", [](HeadlessFixture&, Stage& s) { s.addChildAt(named("x"), 99); },
+        StackCase{"addChildAtPastTheEndGoesOnTop",
+                  [](HeadlessFixture&, Stage& s) { s.addChildAt(named("x"), 99); },
                   {"a", "b", "c", "d", "x"}},
-        StackCase{"setChildIndexForward", [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "a"), 2); },
+        StackCase{"setChildIndexForward",
+                  [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "a"), 2); },
                   {"b", "c", "a", "d"}},
-        StackCase{"setChildIndexBackward", [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "d"), 0); },
+        StackCase{"setChildIndexBackward",
+                  [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "d"), 0); },
                   {"d", "a", "b", "c"}},
-        StackCase{"setChildIndexPastTheEnd", [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "b"), 10); },
+        StackCase{"setChildIndexPastTheEnd",
+                  [](HeadlessFixture&, Stage& s) { s.setChildIndex(child(s, "b"), 10); },
                   {"a", "c", "d", "b"}},
-        StackCase{"bringToFront", [](HeadlessFixture&, Stage& s) { s.bringToFront(child(s, "a")); },
+        StackCase{"bringToFront",
+                  [](HeadlessFixture&, Stage& s) { s.bringToFront(child(s, "a")); },
                   {"b", "c", "d", "a"}},
-        StackCase{"bringToFrontTheFrontmost", [](HeadlessFixture&, Stage& s) { s.bringToFront(child(s, "d")); },
+        StackCase{"bringToFrontTheFrontmost",
+                  [](HeadlessFixture&, Stage& s) { s.bringToFront(child(s, "d")); },
                   {"a", "b", "c", "d"}},
         // A box and its shadow: the shadow added on top, then swapped under the box.
-        StackCase{"swapChildren", [](HeadlessFixture&, Stage& s) { s.swapChildren(child(s, "a"), child(s, "d")); },
+        StackCase{"swapChildren",
+                  [](HeadlessFixture&, Stage& s) { s.swapChildren(child(s, "a"), child(s, "d")); },
                   {"d", "b", "c", "a"}},
         StackCase{"removeChildAt", [](HeadlessFixture&, Stage& s) { s.removeChildAt(1); }, {"a", "c", "d"}},
-        StackCase{"removeChildAtPastTheEndDoesNothing", [](HeadlessFixture&, Stage& s) { s.removeChildAt(4); },
+        StackCase{"removeChildAtPastTheEndDoesNothing",
+                  [](HeadlessFixture&, Stage& s) { s.removeChildAt(4); },
                   {"a", "b", "c", "d"}},
         StackCase{"operationsOnAStrangerDoNothing",
                   [](HeadlessFixture& f, Stage& s) {
@@ -122,7 +133,10 @@ TEST_P(BoundsInAnotherSpace, CarryScaleAndRotation) {
     sibling.x = 100;
     sibling.y = 100;
     sibling.scaleX = 0.5;
-    const Element* space = c.space == "stage" ? &stage : c.space == "parent" ? &parent : c.space == "child" ? &kid : &sibling;
+    const Element* space = c.space == "stage"    ? &stage
+                           : c.space == "parent" ? &parent
+                           : c.space == "child"  ? &kid
+                                                 : &sibling;
     Rect r = kid.getBounds(space);
     EXPECT_NEAR(r.x, c.expected.x, 1e-9);
     EXPECT_NEAR(r.y, c.expected.y, 1e-9);
@@ -227,7 +241,9 @@ TEST_F(HeadlessTest, SettingTheSizeOfAnEmptyElementLeavesItsScale) {
 // Writes its "when first shown" set-up into a log.
 class ShownProbe : public Element {
 public:
-    ShownProbe(std::vector<std::string>& log, std::string probeName) : log_(log) { name = std::move(probeName); }
+    ShownProbe(std::vector<std::string>& log, std::string probeName) : log_(log) {
+        name = std::move(probeName);
+    }
     std::function<void(ShownProbe&)> setUp;
 
 protected:
@@ -243,7 +259,9 @@ private:
 class FirstShown : public HeadlessTest {
 protected:
     std::vector<std::string> log;
-    std::unique_ptr<ShownProbe> make(std::string n) { return std::make_unique<ShownProbe>(log, std::move(n)); }
+    std::unique_ptr<ShownProbe> make(std::string n) {
+        return std::make_unique<ShownProbe>(log, std::move(n));
+    }
 };
 
 TEST_F(FirstShown, RunsAfterTheAttachingHandlerReturnsParentBeforeChildren) {
@@ -255,8 +273,8 @@ TEST_F(FirstShown, RunsAfterTheAttachingHandlerReturnsParentBeforeChildren) {
         log.push_back("constructor returns");
     });
     frames(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"constructor returns", "shown popup", "shown panel", "shown price",
-                                             "shown close"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"constructor returns", "shown popup", "shown panel",
+                                             "shown price", "shown close"}));
 }
 
 TEST_F(FirstShown, RunsOnceAndOnlyOnAStage) {
@@ -271,7 +289,8 @@ TEST_F(FirstShown, RunsOnceAndOnlyOnAStage) {
     stage.bringToFront(deck);
     deck.setChildIndex(box, 1);
     frames(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"shown deck", "shown WOOD_BOX_DECK_0", "shown WOOD_BOX_DECK_1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"shown deck", "shown WOOD_BOX_DECK_0", "shown WOOD_BOX_DECK_1"}));
 }
 
 TEST_F(FirstShown, SetUpThatShowsAnotherElementRunsItsSetUpInTheSamePass) {

@@ -1,9 +1,9 @@
 // Hit tests against drawn shapes (tilted boxes, circles, masks) and pointer dispatch to elements.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -42,17 +42,17 @@ TEST_P(TiltedBoxHitTest, FollowsTheDrawnShapeNotTheBoundingRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, TiltedBoxHitTest,
-    ::testing::Values(TiltedPointCase{"centre", {0, 0}, true, true},
-                      TiltedPointCase{"nearTheTopEdge", {0, -48}, true, true},
-                      TiltedPointCase{"nearTheRightEdge", {48, 10}, true, true},
-                      TiltedPointCase{"justOutsideTheLeftEdge", {-52, 0}, true, false},
-                      // Inside the square's corner but outside its rounding.
-                      TiltedPointCase{"roundedCornerGap", {-47, -47}, true, false},
-                      TiltedPointCase{"roundedCornerGapByBoundingBox", {-47, -47}, false, true},
-                      TiltedPointCase{"insideTheRounding", {-40, -40}, true, true}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Points, TiltedBoxHitTest,
+                         ::testing::Values(TiltedPointCase{"centre", {0, 0}, true, true},
+                                           TiltedPointCase{"nearTheTopEdge", {0, -48}, true, true},
+                                           TiltedPointCase{"nearTheRightEdge", {48, 10}, true, true},
+                                           TiltedPointCase{"justOutsideTheLeftEdge", {-52, 0}, true, false},
+                                           // Inside the square's corner but outside its rounding.
+                                           TiltedPointCase{"roundedCornerGap", {-47, -47}, true, false},
+                                           TiltedPointCase{
+                                               "roundedCornerGapByBoundingBox", {-47, -47}, false, true},
+                                           TiltedPointCase{"insideTheRounding", {-40, -40}, true, true}),
+                         CaseName{});
 
 // The tilt turns the square's corners out of its axis-aligned bounding rectangle's corners.
 TEST_F(HeadlessTest, TiltedBoxMissesTheCornerOfItsBoundingRectangle) {
@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrontmostWins,
                          ::testing::Values(FrontCase{"frontTakesIt", true, true, true, "front"},
                                            FrontCase{"invisibleFrontIsSkipped", false, true, true, "back"},
                                            FrontCase{"deafFrontIsSkipped", true, false, true, "back"},
-                                           FrontCase{"hiddenParentHidesItsChildren", true, true, false, "back"}),
+                                           FrontCase{"hiddenParentHidesItsChildren", true, true, false,
+                                                     "back"}),
                          CaseName{});
 
 TEST_F(HeadlessTest, ParentThatKeepsItsChildrenFromInputTakesTheirHits) {

@@ -1,11 +1,11 @@
 // Element lifetimes: detaching cancels tweens and calls of the element and its children, and
 // anything may be removed or cancelled from inside a callback while a frame is being handled.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -99,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"tweenCompletionDetachesItsOwnTarget",
                      [](LifetimeFixture& f) {
                          Probe& anim = f.probe("anim");
-                         f.motion.to(anim, Ms{100}, {{Prop::Alpha, 0}}, {Ease::QuartOut, Ms{0}, [&f, &anim] {
-                                         f.stage.removeChild(anim);
-                                         f.log->push_back("completion still sees " + anim.name);
-                                     }});
+                         f.motion.to(anim, Ms{100}, {{Prop::Alpha, 0}},
+                                     {Ease::QuartOut, Ms{0}, [&f, &anim] {
+                                          f.stage.removeChild(anim);
+                                          f.log->push_back("completion still sees " + anim.name);
+                                      }});
                      },
                      10,
                      {"completion still sees anim", "destroyed anim"}},
@@ -111,26 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                          Probe& a = f.probe("a");
                          Probe& b = f.probe("b");
                          f.motion.to(a, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, [&f, &b] {
-                                         f.log->push_back("a done");
-                                         f.stage.removeChild(b);
-                                     }});
+                                                                       f.log->push_back("a done");
+                                                                       f.stage.removeChild(b);
+                                                                   }});
                          f.motion.to(b, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, f.note("b done")});
                      },
                      10,
                      {"a done", "destroyed b"}},
-        CallbackCase{"tweenCompletionCancelsATweenEndingTheSameFrame",
-                     [](LifetimeFixture& f) {
-                         Probe& a = f.probe("a");
-                         Probe& b = f.probe("b");
-                         auto hb = std::make_shared<TweenHandle>();
-                         f.motion.to(a, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, [&f, hb] {
-                                         f.log->push_back("a done");
-                                         f.motion.cancel(*hb);
-                                     }});
-                         *hb = f.motion.to(b, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, f.note("b done")});
-                     },
-                     10,
-                     {"a done"}},
+        CallbackCase{
+            "tweenCompletionCancelsATweenEndingTheSameFrame",
+            [](LifetimeFixture& f) {
+                Probe& a = f.probe("a");
+                Probe& b = f.probe("b");
+                auto hb = std::make_shared<TweenHandle>();
+                f.motion.to(a, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, [&f, hb] {
+                                                              f.log->push_back("a done");
+                                                              f.motion.cancel(*hb);
+                                                          }});
+                *hb = f.motion.to(b, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, f.note("b done")});
+            },
+            10,
+            {"a done"}},
         CallbackCase{"listenerRemovesItself",
                      [](LifetimeFixture& f) {
                          f.stage.addEventListener(EventType::EnterFrame, "once", [&f](Event&) {
@@ -161,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                              f.log->push_back("handler still sees " + box.name);
                          });
                          f.stage.addEventListener(EventType::Press, "stage", [&f](Event& e) {
-                             f.log->push_back(std::string("stage gets it, target ") + (e.target ? "set" : "null"));
+                             f.log->push_back(std::string("stage gets it, target ") +
+                                              (e.target ? "set" : "null"));
                          });
                          f.runtime.queuePointer(PointerAction::Press, {50, 50});
                      },

@@ -23,9 +23,9 @@ protected:
         bar.y = 0;
         motion.delayedCall(Ms{1000}, kSecondKey, [this] { second(); });
         barTween = motion.to(bar, Ms{8000}, {{Prop::Y, 100}}, {Ease::QuartIn, Ms{0}, [this] {
-                                 ++timeouts;
-                                 reset();
-                             }});
+                                                                   ++timeouts;
+                                                                   reset();
+                                                               }});
     }
     void second() {
         if (timeLeft <= 0) return;
@@ -39,7 +39,7 @@ TEST_F(QuestionTimer, DrainsSlowlyThenTimesOutOnceAtEightSecondsAndStartsAgain) 
     backend.advance(Ms{4000});
     EXPECT_EQ(timeLeft, 4);
     EXPECT_NEAR(bar.y, 100 * 0.0625, 1e-9);  // quartic ease-in: a sixteenth at half time
-    frames(239);  // frame 479, the last before 8 s
+    frames(239);                             // frame 479, the last before 8 s
     EXPECT_EQ(timeouts, 0);
     EXPECT_EQ(timeLeft, 1);
     frames(1);
@@ -54,7 +54,7 @@ TEST_F(QuestionTimer, DrainsSlowlyThenTimesOutOnceAtEightSecondsAndStartsAgain) 
 TEST_F(QuestionTimer, AJudgementRestartsItAndPushesTheTimeoutBack) {
     reset();
     backend.advance(Ms{3000});
-    reset();  // the answer check restarts the timer
+    reset();      // the answer check restarts the timer
     frames(479);  // frame 659, the last before 11 s
     EXPECT_EQ(timeouts, 0);
     EXPECT_EQ(timeLeft, 1);

@@ -1,7 +1,7 @@
 // The seeded random source: the same seed gives the same game, every draw lies in [0, 1).
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "runtime/device/Device.hpp"

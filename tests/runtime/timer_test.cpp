@@ -1,8 +1,8 @@
 // The repeating timer: tick numbers, repeat count, endless timers and stopping from inside a tick.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -44,17 +44,17 @@ TEST_P(RepeatingTimer, TicksAreNumberedFromOneAndCompleteOnceAfterTheLast) {
     EXPECT_EQ(motion.running(timer), c.repeatCount == 0 && c.stopInTick == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RepeatingTimer,
-    ::testing::Values(
-        // The boot timer: 300 ms, two ticks.
-        TimerCase{"bootTimerTwoTicks", 300, 2, 0, 2000, {300, 600}, 1},
-        TimerCase{"zeroRepeatsTicksForEver", 250, 0, 0, 1000, {250, 500, 750, 1000}, 0},
-        TimerCase{"stoppedInsideAnEarlyTick", 100, 5, 2, 1000, {100, 200}, 0},
-        // Stopping is cancelling: not even the last tick may bring the completion.
-        TimerCase{"stoppedInsideTheLastTick", 100, 3, 3, 1000, {100, 200, 300}, 0},
-        TimerCase{"endlessStoppedInsideATick", 100, 0, 4, 1000, {100, 200, 300, 400}, 0}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatingTimer,
+                         ::testing::Values(
+                             // The boot timer: 300 ms, two ticks.
+                             TimerCase{"bootTimerTwoTicks", 300, 2, 0, 2000, {300, 600}, 1},
+                             TimerCase{"zeroRepeatsTicksForEver", 250, 0, 0, 1000, {250, 500, 750, 1000}, 0},
+                             TimerCase{"stoppedInsideAnEarlyTick", 100, 5, 2, 1000, {100, 200}, 0},
+                             // Stopping is cancelling: not even the last tick may bring the completion.
+                             TimerCase{"stoppedInsideTheLastTick", 100, 3, 3, 1000, {100, 200, 300}, 0},
+                             TimerCase{
+                                 "endlessStoppedInsideATick", 100, 0, 4, 1000, {100, 200, 300, 400}, 0}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace vimble::test

@@ -1,10 +1,10 @@
 // Property tweens and curved paths stepped in frames of 1000/60 ms: exact values, the end, replacement.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/runtime/HeadlessFixture.hpp"
 
@@ -60,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, TweenFirstStepAndEnd,
     ::testing::Values(
         FirstStepCase{"linear", Ease::Linear, Ms{100}, Ms{0}, {{1, 16}, {2, 33}, {3, 50}, {5, 83}}, 6},
-        FirstStepCase{"quartOut", Ease::QuartOut, Ms{200}, Ms{0}, {{6, 93.75}, {11, 100 * (1 - std::pow(1 - 0.915, 4))}}, 12},
+        FirstStepCase{"quartOut",
+                      Ease::QuartOut,
+                      Ms{200},
+                      Ms{0},
+                      {{6, 93.75}, {11, 100 * (1 - std::pow(1 - 0.915, 4))}},
+                      12},
         FirstStepCase{"backOutOvershoots", Ease::BackOut, Ms{200}, Ms{0}, {{6, 108.76975}}, 12},
         FirstStepCase{"zeroDurationEndsOnFirstFrame", Ease::Linear, Ms{0}, Ms{0}, {}, 1},
         // Delay 100 ms: nothing moves before frame 6, then 100 ms of travel.
@@ -108,31 +113,54 @@ TEST_P(TweenReplacement, NewTweenTakesOverItsPropertiesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TweenReplacement,
-    ::testing::Values(
-        ReplaceCase{"sameProperty_oldNeverCompletes",
-                    [](Motion& m, Element& e, TweenOptions o) { m.to(e, Ms{200}, {{Prop::X, 100}}, std::move(o)); },
-                    [](Motion& m, Element& e) { m.to(e, Ms{100}, {{Prop::X, -50}}); }, false, -50, 0, 1, 1, 1},
-        ReplaceCase{"otherPropertiesOfTheOldKeepRunning",
-                    [](Motion& m, Element& e, TweenOptions o) {
-                        m.to(e, Ms{200}, {{Prop::X, 100}, {Prop::Y, 100}}, std::move(o));
-                    },
-                    [](Motion& m, Element& e) { m.to(e, Ms{100}, {{Prop::X, -50}}); }, true, -50, 100, 1, 1, 1},
-        ReplaceCase{"scaleReplacesBothAxes",
-                    [](Motion& m, Element& e, TweenOptions o) {
-                        m.to(e, Ms{200}, {{Prop::ScaleX, 3}, {Prop::ScaleY, 3}}, std::move(o));
-                    },
-                    [](Motion& m, Element& e) { m.to(e, Ms{100}, {{Prop::Scale, 0.5}}); }, false, 0, 0, 1, 0.5, 0.5},
-        ReplaceCase{"oneAxisOfScaleLeavesTheOther",
-                    [](Motion& m, Element& e, TweenOptions o) { m.to(e, Ms{200}, {{Prop::Scale, 3}}, std::move(o)); },
-                    [](Motion& m, Element& e) { m.to(e, Ms{100}, {{Prop::ScaleY, 0.5}}); }, true, 0, 0, 1, 3, 0.5},
-        ReplaceCase{"fadeOverAPathKeepsThePathMoving",
-                    [](Motion& m, Element& e, TweenOptions o) {
-                        m.along(e, Ms{200}, {{50, 50, 1}, {100, 100, 1}}, std::move(o));
-                    },
-                    [](Motion& m, Element& e) { m.to(e, Ms{100}, {{Prop::Alpha, 0.25}}); }, true, 100, 100, 0.25, 1, 1},
-        ReplaceCase{"pathReplacesAMove",
-                    [](Motion& m, Element& e, TweenOptions o) { m.to(e, Ms{200}, {{Prop::X, 500}}, std::move(o)); },
-                    [](Motion& m, Element& e) { m.along(e, Ms{100}, {{10, 20, 0}}); }, false, 10, 20, 0, 1, 1}),
+    ::testing::Values(ReplaceCase{"sameProperty_oldNeverCompletes",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.to(e, Ms{200}, {{Prop::X, 100}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::X, -50}});
+                                  },
+                                  false, -50, 0, 1, 1, 1},
+                      ReplaceCase{"otherPropertiesOfTheOldKeepRunning",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.to(e, Ms{200}, {{Prop::X, 100}, {Prop::Y, 100}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::X, -50}});
+                                  },
+                                  true, -50, 100, 1, 1, 1},
+                      ReplaceCase{"scaleReplacesBothAxes",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.to(e, Ms{200}, {{Prop::ScaleX, 3}, {Prop::ScaleY, 3}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::Scale, 0.5}});
+                                  },
+                                  false, 0, 0, 1, 0.5, 0.5},
+                      ReplaceCase{"oneAxisOfScaleLeavesTheOther",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.to(e, Ms{200}, {{Prop::Scale, 3}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::ScaleY, 0.5}});
+                                  },
+                                  true, 0, 0, 1, 3, 0.5},
+                      ReplaceCase{"fadeOverAPathKeepsThePathMoving",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.along(e, Ms{200}, {{50, 50, 1}, {100, 100, 1}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::Alpha, 0.25}});
+                                  },
+                                  true, 100, 100, 0.25, 1, 1},
+                      ReplaceCase{"pathReplacesAMove",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      m.to(e, Ms{200}, {{Prop::X, 500}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.along(e, Ms{100}, {{10, 20, 0}});
+                                  },
+                                  false, 10, 20, 0, 1, 1}),
     CaseName{});
 
 TEST_F(HeadlessTest, TweensEndingOnTheSameFrameAllLandBeforeCompletionsRunInStartOrder) {
@@ -142,9 +170,9 @@ TEST_F(HeadlessTest, TweensEndingOnTheSameFrameAllLandBeforeCompletionsRunInStar
     std::vector<std::string> order;
     double cWhenAFinished = 0;
     motion.to(a, Ms{100}, {{Prop::X, 10}}, {Ease::Linear, Ms{0}, [&] {
-                  order.push_back("a");
-                  cWhenAFinished = c.x;
-              }});
+                                                order.push_back("a");
+                                                cWhenAFinished = c.x;
+                                            }});
     motion.to(b, Ms{50}, {{Prop::X, 20}}, {Ease::QuartIn, Ms{50}, [&] { order.push_back("b"); }});
     motion.to(c, Ms{100}, {{Prop::X, 30}}, {Ease::Linear, Ms{0}, [&] { order.push_back("c"); }});
     frames(6);

@@ -88,7 +88,7 @@ std::vector<StoreType> typesThatRead(const LocalStore& store, std::string_view k
 }
 
 class LocalStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempFolder folder;
     ReportLog log;
     std::unique_ptr<StoreDatabase> open() { return StoreDatabase::open(folder.path(), log.reporter()); }

@@ -78,7 +78,7 @@ const BadFile kBadFiles[] = {
 };
 
 class BadStoreFileTest : public ::testing::TestWithParam<BadFile> {
-  protected:
+protected:
     TempFolder folder;
     ReportLog log;
 };
@@ -203,7 +203,7 @@ TEST(StoreFaultTest, AReadOnlyFolderReadsTheSavedStoresAndKeepsThem) {
 // No file may grow while it lives: every write that would extend one fails (EFBIG), as on a full
 // disk. Works for root too.
 class FileGrowthBlocked {
-  public:
+public:
     FileGrowthBlocked() {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = signal(SIGXFSZ, SIG_IGN);
@@ -216,7 +216,7 @@ class FileGrowthBlocked {
         signal(SIGXFSZ, previousHandler_);
     }
 
-  private:
+private:
     rlimit saved_{};
     sighandler_t previousHandler_;
 };

@@ -1,8 +1,8 @@
 // The foreground state from window event sequences: one deactivate and one activate per change.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backends/sdl/ActivityTracker.hpp"
 
@@ -39,7 +39,8 @@ TEST(ActivityTracker, RaisesOneNoticePerChangeWhateverTheEventOrder) {
     };
     const Case cases[] = {
         {"start-up focus and show change nothing",
-         {windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, ""},
+         {windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         ""},
         {"minimise losing focus first, restore gaining it last",
          {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
           windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
@@ -54,7 +55,8 @@ TEST(ActivityTracker, RaisesOneNoticePerChangeWhateverTheEventOrder) {
           windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
          "-+"},
         {"focus moving to another window and back",
-         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, "-+"},
+         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         "-+"},
         {"repeated losses and gains are one change each",
          {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
           windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
@@ -76,8 +78,9 @@ TEST(ActivityTracker, RaisesOneNoticePerChangeWhateverTheEventOrder) {
           appEvent(SDL_APP_DIDENTERBACKGROUND), appEvent(SDL_APP_WILLENTERFOREGROUND),
           windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), appEvent(SDL_APP_DIDENTERFOREGROUND)},
          "-+"},
-        {"two round trips", {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
-                             windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"two round trips",
+         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
          "-+-+"},
     };
     for (const Case& c : cases) EXPECT_EQ(notices(c.events), c.expected) << c.what;

@@ -1,9 +1,9 @@
 // The sound bank on SDL_mixer's dummy device: loading, missing files, handles and the music's end.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "backends/sdl/MixerSound.hpp"
 #include "backends/sdl/SoundAssets.hpp"

@@ -1,12 +1,12 @@
 // The window's textured-quad presenter shows what the compositor's screenshots show.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backends/render/Compositor.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
@@ -74,7 +74,8 @@ Difference compare(const SoftwareTarget& window, const Bitmap& frame) {
         for (int x = 0; x < kWidth; ++x) {
             std::uint32_t a = window.pixel(x, y), b = framePixel(frame, x, y);
             for (int shift : {16, 8, 0}) {
-                int diff = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                int diff =
+                    std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
                 d.max = std::max(d.max, diff);
                 total += diff;
             }
@@ -97,14 +98,19 @@ TEST(GeometryPresenter, MatchesTheCompositorOnTheSoftwareRenderer) {
     struct Case {
         const char* what;
         std::vector<DrawQuad> quads;
-        int maxDiff;       // per channel, anywhere
-        double meanDiff;   // per channel, over the frame
+        int maxDiff;      // per channel, anywhere
+        double meanDiff;  // per channel, over the frame
     };
     const Case cases[] = {
-        {"translated to whole pixels, as the compositor rounds", {{art, Matrix::translate(10.4, 20.6), 1, {}}}, 3, 0.2},
+        {"translated to whole pixels, as the compositor rounds",
+         {{art, Matrix::translate(10.4, 20.6), 1, {}}},
+         3,
+         0.2},
         {"faded to half", {{art, Matrix::translate(60, 10), 0.5, {}}}, 3, 0.2},
         {"overlapping, in order",
-         {{art, Matrix::translate(20, 20), 1, {}}, {art, Matrix::translate(35, 30), 0.8, {}}}, 4, 0.2},
+         {{art, Matrix::translate(20, 20), 1, {}}, {art, Matrix::translate(35, 30), 0.8, {}}},
+         4,
+         0.2},
         {"clipped by a rectangular mask", {{art, Matrix::translate(5, 55), 1, Rect{15, 60, 20, 10}}}, 3, 0.2},
         // Resampling differs between the two at the edges, so these are held to the average.
         {"scaled", {{art, Matrix::translate(10, 80) * Matrix::scale(2, 1.5), 1, {}}}, 128, 1.0},
@@ -152,7 +158,8 @@ TEST(TextureCache, ConvertsPremultipliedPixelsToStraightAlpha) {
         {0x00000000, 0x00000000}, {0xFF123456, 0xFF123456}, {0x80800000, 0x80FF0000},
         {0x40201008, 0x40804020}, {0x01010101, 0x01FFFFFF},
     };
-    for (const Case& c : cases) EXPECT_EQ(straightAlpha(c.premultiplied), c.straight) << std::hex << c.premultiplied;
+    for (const Case& c : cases)
+        EXPECT_EQ(straightAlpha(c.premultiplied), c.straight) << std::hex << c.premultiplied;
 }
 
 }  // namespace
