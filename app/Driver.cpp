@@ -88,13 +88,7 @@ Driver::Driver(RuntimeConfig config)
     settle();
 }
 
-void Driver::settle() {
-    Stage& stage = backend_.runtime().stage();
-    while (stage.hasPendingWork()) {
-        stage.runFirstShown();
-        stage.sweep();
-    }
-}
+void Driver::settle() { backend_.runtime().settle(); }
 
 std::string Driver::handleLine(const std::string& line) {
     json answer;

@@ -98,6 +98,7 @@ int runGame(const Options& options) {
     GAME_root& game = *root;
     runtime.stage().addChild(std::move(root));
     game.APP_START();
+    runtime.settle();
 
     backend.run(
         runtime, [&](Stage& stage) -> const DrawList& { return renderer.build(stage); }, options.frames);

@@ -33,6 +33,8 @@ void DimmedPopup::onClick(const std::string& buttonPath, std::function<void()> h
 }
 
 void DimmedPopup::fadeBackdropOut() {
+    // Leaving: a second tap on a button during the exit would run its handler again.
+    mouseChildren = false;
     root_.motion().to(backdrop(), kBackdropFade, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
 }
 

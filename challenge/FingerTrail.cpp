@@ -10,6 +10,8 @@ constexpr std::uint32_t kTrailColour = 0xFFFFFF;
 }  // namespace
 
 void GAME_root::START_DRAW_STYLUS() {
+    // A press whose release never came (focus lost mid-drag) must not leave its trail behind.
+    if (Element* old = myShape_stylus.get(); old && old->parent() == this) removeChild(*old);
     const Point p = globalToLocal(stageRef().pointer());
     auto shape = std::make_unique<Element>();
     shape->name = "";

@@ -33,6 +33,8 @@ void BTN_START_challenge::BOUNCE_BTN() {
 }
 
 void BTN_START_challenge::kill() {
+    // Leaving: a second tap during the exit would start another challenge over this one.
+    mouseEnabled = mouseChildren = false;
     root_.motion().cancelTweensOf(*this);
     root_.motion().to(*this, kExit, {{Prop::Scale, 0.3}, {Prop::Alpha, 0}},
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});

@@ -62,6 +62,10 @@ void GAME_root::detachNamed(const std::string& instanceName) {
 }
 
 void GAME_root::REMOVE_ALL_ACTION_PHASE() {
+    // A question still on its way would build its boxes on the main menu.
+    motion().cancelCalls("CHALLENGE_LAUNCHER");
+    motion().cancelCalls("CONSTRUCT_WOOD_BOX_PLATE");
+    GLB_NEW_QUESTION_LAUNCHED = false;
     killNamed("BLACK_BOARD");
     killNamed("CHRONO_TIMER");
     killNamed("SPRITE_VIMBLE_TABLE");

@@ -32,13 +32,16 @@ double GAME_root::randomRange(double min, double max) {
 
 std::string GAME_root::Number_formatter(double value, int /*decimals*/, int divisor) {
     double v = value / (divisor == 0 ? 1 : divisor);
-    std::string head = std::to_string(static_cast<long long>(std::trunc(v)));
+    const auto whole = static_cast<long long>(std::trunc(v));
+    // The sign stays in front of the groups: -1234 shows as -1,234.
+    std::string sign = whole < 0 ? "-" : "";
+    std::string head = std::to_string(whole < 0 ? -whole : whole);
     std::string tail;
     while (head.size() > 3) {
         tail = "," + head.substr(head.size() - 3) + tail;
         head.erase(head.size() - 3);
     }
-    return head + tail;
+    return sign + head + tail;
 }
 
 std::int32_t GAME_root::TIMESPAN_CALCULATOR(Date from, Date to) {

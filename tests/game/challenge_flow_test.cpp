@@ -331,3 +331,36 @@ TEST(Finish, BackToTheMenuTearsTheChallengeDownAndKeepsOneTopBar) {
 
 }  // namespace
 }  // namespace vimble
+
+namespace vimble::testing {
+namespace {
+
+// A leaving popup takes no second tap: "Menu" then "Play again" within its exit stays on the menu.
+TEST(Finish, ASecondTapDuringTheExitDoesNothing) {
+    auto game = menuGame();
+    startChallenge(*game);
+    finishAfter(*game, 0);
+    game->tap("POPUP_CHALLENGE_FINISH/UI_box/btn_quit");
+    game->tap("POPUP_CHALLENGE_FINISH/UI_box/btn_reload");
+    game->advance(kPanelsSettled);
+    EXPECT_TRUE(game->root().GLB_STEP_MAIN_MENU);
+    EXPECT_FALSE(game->root().GLB_STEP_ACTION_PHASE);
+    EXPECT_NE(game->find("BTN_start_challenge"), nullptr);
+    EXPECT_EQ(game->find("POPUP_STARTING_BLOCK"), nullptr);
+    EXPECT_EQ(game->find("CHRONO_TIMER"), nullptr);
+}
+
+// Two presses with no release between them (a release lost to a focus change) leave one trail.
+TEST(FingerTrail, APressWithoutItsReleaseLeavesNoTrailBehind) {
+    auto game = menuGame();
+    startChallenge(*game);
+    game->press(10, 10);
+    game->press(20, 20);
+    auto names = game->childNames();
+    EXPECT_EQ(countOf(names, ""), 1);
+    game->release(20, 20);
+    EXPECT_EQ(countOf(game->childNames(), ""), 0);
+}
+
+}  // namespace
+}  // namespace vimble::testing
