@@ -9,14 +9,14 @@
 
 namespace vimble {
 
-GameElement::GameElement(GAME_root& root, const std::string& artClass) : root_(root) {
+GameElement::GameElement(GAME_root& root, const std::string& artClass) : root_(root), stage_(root.stageRef()) {
     root.runtime().art().buildInto(*this, artClass);
     className = artClass;
 }
 
 GameElement::~GameElement() {
     // Elements detached directly (not through removeallchild) still drop their stage listeners.
-    for (const StageListener& l : stageListeners_) root_.stageRef().removeEventListener(l.type, l.key);
+    for (const StageListener& l : stageListeners_) stage_.removeEventListener(l.type, l.key);
 }
 
 Element& GameElement::part(std::string_view path) {
@@ -34,22 +34,22 @@ void GameElement::listenOnStage(EventType type, const std::string& what, Listene
     Listener guarded = [self = ref(), fn = std::move(fn)](Event& e) {
         if (self) fn(e);
     };
-    if (root_.stageRef().addEventListener(type, key, std::move(guarded)))
+    if (stage_.addEventListener(type, key, std::move(guarded)))
         stageListeners_.push_back({type, key});
 }
 
 void GameElement::stopListeningOnStage(EventType type, const std::string& what) {
     std::string key = stageKey(what);
-    root_.stageRef().removeEventListener(type, key);
+    stage_.removeEventListener(type, key);
     std::erase_if(stageListeners_, [&](const StageListener& l) { return l.type == type && l.key == key; });
 }
 
 bool GameElement::listeningOnStage(EventType type, const std::string& what) const {
-    return root_.stageRef().hasEventListener(type, stageKey(what));
+    return stage_.hasEventListener(type, stageKey(what));
 }
 
 void GameElement::removeallchild() {
-    for (const StageListener& l : stageListeners_) root_.stageRef().removeEventListener(l.type, l.key);
+    for (const StageListener& l : stageListeners_) stage_.removeEventListener(l.type, l.key);
     stageListeners_.clear();
     root_.motion().cancelTweensOf(*this);
     while (numChildren() > 0) removeChildAt(numChildren() - 1);

@@ -10,6 +10,7 @@
 namespace vimble {
 
 class GAME_root;
+class Stage;
 
 class GameElement : public Element {
 public:
@@ -43,6 +44,9 @@ protected:
     GAME_root& root_;
 
 private:
+    // The stage outlives every element, the root included: listeners are removed through it even
+    // while the root itself is being taken down.
+    Stage& stage_;
     std::string stageKey(const std::string& what) const;
     struct StageListener {
         EventType type;

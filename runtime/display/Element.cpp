@@ -88,11 +88,11 @@ void Element::removeChildAt(size_t index) {
     std::unique_ptr<Element> child = detach(index);
     child->endLife();
     // The child's own handler may be running (an element that removes itself on release), so it
-    // is kept until the stage sweeps between handlers. A parent that has left already (an exit
-    // that detaches the element before its parts) keeps its parts until it is swept itself.
+    // is kept until the stage sweeps between handlers. Off the stage (a parent that has left
+    // already, or one not shown yet) the parent keeps it until the parent itself goes.
     if (s)
         s->graveyard_.push_back(std::move(child));
-    else if (!alive())
+    else
         endedChildren_.push_back(std::move(child));
 }
 
