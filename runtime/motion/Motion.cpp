@@ -266,8 +266,13 @@ void Motion::tickTweensAndCalls(Ms now) {
         if (it == calls_.end() || it->dead || (it->hasTarget && !it->target)) continue;
         it->dead = true;
         auto fn = std::move(it->fn);
+        // Inside the call, time is when it was due, not the frame that ran it: a call that
+        // schedules itself again (the timer's seconds) keeps its beat instead of drifting a frame
+        // late each time.
+        now_ = at;
         fn();
     }
+    now_ = now;
     std::erase_if(calls_, [](const Call& c) { return c.dead; });
 }
 

@@ -63,6 +63,24 @@ TEST_F(HeadlessTest, SelfReschedulingCallKeepsAOneSecondBeat) {
     EXPECT_EQ(beats, (std::vector<long>{1000, 2000, 3000}));
 }
 
+// In the window frames come when they come: a chain that schedules itself from inside keeps its
+// beat from when each call was due, so eight seconds take eight seconds, not eight late frames more.
+TEST_F(HeadlessTest, SelfReschedulingCallDoesNotDriftWithUnevenFrames) {
+    std::vector<long> beats;
+    std::function<void()> beat = [&] {
+        beats.push_back(static_cast<long>(runtime.now().count()));
+        if (beats.size() < 8) motion.delayedCall(Ms{1000}, "UPDATE_CHRONO_AMOUNT", beat);
+    };
+    motion.delayedCall(Ms{1000}, "UPDATE_CHRONO_AMOUNT", beat);
+    for (long t = 37; t <= 8100; t += 37) runtime.frame(Ms{t});
+    ASSERT_EQ(beats.size(), 8u);
+    for (size_t k = 0; k < beats.size(); ++k) {
+        const long due = 1000 * static_cast<long>(k + 1);
+        EXPECT_GE(beats[k], due);
+        EXPECT_LT(beats[k], due + 37) << "beat " << k + 1 << " ran more than a frame late";
+    }
+}
+
 struct CancelCase {
     std::string name;
     // Schedules calls that record their key into `ran`; may cancel some now or from inside a call.
