@@ -28,9 +28,25 @@ TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropT
             t.channels.push_back({p.prop, 0, p.value});
         }
     }
+    dropWaitingOverlaps(t);
     tweens_.push_back(std::move(t));
     if (options.delay <= Ms{0}) start(tweens_.back());
     return {tweens_.back().id};
+}
+
+void Motion::dropWaitingOverlaps(const Tween& newer) {
+    // The newest tween of a property wins: one still waiting for its delay would otherwise start
+    // later and undo it (a slide-in outliving the exit that followed it).
+    for (Tween& older : tweens_) {
+        if (older.started || older.dead || !(older.target == newer.target)) continue;
+        bool anyLeft = false;
+        for (Channel& oc : older.channels) {
+            for (const Channel& c : newer.channels)
+                if (oc.prop == c.prop) oc.active = false;
+            anyLeft = anyLeft || oc.active;
+        }
+        if (!anyLeft) older.dead = true;
+    }
 }
 
 TweenHandle Motion::along(Element& target, Ms duration, std::vector<PathPoint> points, TweenOptions options) {
@@ -46,6 +62,7 @@ TweenHandle Motion::along(Element& target, Ms duration, std::vector<PathPoint> p
     t.isPath = true;
     // The path owns x, y and alpha, so it replaces tweens of those like any other tween would.
     t.channels = {{Prop::X, 0, 0}, {Prop::Y, 0, 0}, {Prop::Alpha, 0, 0}};
+    dropWaitingOverlaps(t);
     tweens_.push_back(std::move(t));
     if (options.delay <= Ms{0}) start(tweens_.back());
     return {tweens_.back().id};

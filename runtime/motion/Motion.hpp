@@ -49,7 +49,8 @@ struct TimerHandle {
 class Motion {
 public:
     // Tweens the listed properties from their values when the tween starts (after its delay) to
-    // the given ones. Starting replaces any running tween of the same property on the same target.
+    // the given ones. Starting replaces any running tween of the same property on the same target,
+    // and making it drops those properties from a tween of the target still waiting for its delay.
     TweenHandle to(Element& target, Ms duration, std::initializer_list<PropTarget> props,
                    TweenOptions options = {});
     // Moves x, y and alpha along a smooth curve from where the target is through the points in order.
@@ -125,6 +126,7 @@ private:
     };
 
     void start(Tween& t);
+    void dropWaitingOverlaps(const Tween& newer);
     void apply(Tween& t, double progress);
     static void write(Element& e, Prop p, double v);
     static double read(const Element& e, Prop p);

@@ -160,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](Motion& m, Element& e) {
                                       m.along(e, Ms{100}, {{10, 20, 0}});
                                   },
-                                  false, 10, 20, 0, 1, 1}),
+                                  false, 10, 20, 0, 1, 1},
+                      ReplaceCase{"aWaitingTweenNeverUndoesANewerOne",
+                                  [](Motion& m, Element& e, TweenOptions o) {
+                                      o.delay = Ms{150};
+                                      m.to(e, Ms{200}, {{Prop::X, 100}}, std::move(o));
+                                  },
+                                  [](Motion& m, Element& e) {
+                                      m.to(e, Ms{100}, {{Prop::X, -50}});
+                                  },
+                                  false, -50, 0, 1, 1, 1}),
     CaseName{});
 
 TEST_F(HeadlessTest, TweensEndingOnTheSameFrameAllLandBeforeCompletionsRunInStartOrder) {
