@@ -179,7 +179,7 @@ json Driver::stores(const json&) {
     // A second reader of the file, so the answer is what is on disk now, not what the game holds.
     std::string problems;
     auto disk =
-        StoreDatabase::open(backend_.runtime().dataDir(), [&](const std::string& m) { problems += m; });
+        StoreDatabase::readOnly(backend_.runtime().dataDir(), [&](const std::string& m) { problems += m; });
     json all = json::object();
     for (const std::string& storeName : disk->storeNames()) {
         json keys = json::object();

@@ -96,8 +96,14 @@ std::string Statement::columnText(int index) const {
 }
 
 Connection Connection::open(const std::filesystem::path& file, bool create) {
+    return openWith(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+Connection Connection::openReadOnly(const std::filesystem::path& file) { return openWith(file, SQLITE_OPEN_READONLY); }
+
+Connection Connection::openWith(const std::filesystem::path& file, int modeFlags) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_EXRESCODE;
+    const int flags = modeFlags | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

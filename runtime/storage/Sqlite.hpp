@@ -62,6 +62,8 @@ public:
     // Opens (and, with create, makes) the file read-write; SQLite falls back to read-only when
     // only reading is allowed.
     static Connection open(const std::filesystem::path& file, bool create);
+    // Reads only: never creates, changes or takes a lock that a writer would wait on for long.
+    static Connection openReadOnly(const std::filesystem::path& file);
     Connection() = default;
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -81,6 +83,7 @@ public:
 
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
+    static Connection openWith(const std::filesystem::path& file, int modeFlags);
     sqlite3* db_ = nullptr;
 };
 

@@ -142,6 +142,27 @@ std::unique_ptr<StoreDatabase> StoreDatabase::open(const fs::path& dataDir, Stor
     return database;
 }
 
+std::unique_ptr<StoreDatabase> StoreDatabase::readOnly(const fs::path& dataDir, StorageReporter report) {
+    auto database = std::make_unique<StoreDatabase>(OpenKey{}, dataDir, std::move(report));
+    StoreDatabase& db = *database;
+    db.openState_ = OpenState::MemoryOnly;
+    db.memoryOnlyReason_ = db.file_.string() + " is open only to be read";
+    std::error_code ec;
+    if (!fs::is_regular_file(db.file_, ec)) return database;  // nothing saved yet
+    try {
+        db.db_ = sqlite::Connection::openReadOnly(db.file_);
+        const store_schema::Inspection found = store_schema::inspect(db.db_);
+        if (found.verdict == store_schema::Verdict::Ours)
+            db.loadStores();
+        else if (found.verdict != store_schema::Verdict::Empty)
+            db.report_("stores: " + db.file_.string() + " cannot be read as the game's stores (" + found.detail + ")");
+    } catch (const SqliteError& e) {
+        db.report_("stores: " + db.file_.string() + " cannot be read (" + e.what() + ")");
+    }
+    db.db_.close();
+    return database;
+}
+
 LocalStore& StoreDatabase::store(const std::string& name) {
     auto it = stores_.find(name);
     if (it == stores_.end()) it = stores_.emplace(name, std::make_unique<LocalStore>(*this, name)).first;

@@ -36,6 +36,11 @@ public:
     // to `report`, once each.
     static std::unique_ptr<StoreDatabase> open(const std::filesystem::path& dataDir,
                                                StorageReporter report = reportToStandardError);
+    // The stores as saved, for looking at them while the game runs: the file is never created,
+    // changed or moved aside, and nothing can be saved. A file that cannot be read gives empty
+    // stores and one report.
+    static std::unique_ptr<StoreDatabase> readOnly(const std::filesystem::path& dataDir,
+                                                   StorageReporter report = reportToStandardError);
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;
     ~StoreDatabase();

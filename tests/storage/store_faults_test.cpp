@@ -252,3 +252,38 @@ TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) 
 
 }  // namespace
 }  // namespace vimble::test
+
+namespace vimble::test {
+namespace {
+
+// Looking at the stores while the game runs changes nothing on disk, whatever the file holds.
+TEST(StoreReadOnlyTest, ReadsWhatWasSavedAndNeverTouchesTheFile) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    ReportLog log;
+    auto none = StoreDatabase::readOnly(dir, log.reporter());
+    EXPECT_TRUE(none->storeNames().empty());
+    EXPECT_FALSE(fs::exists(dir / kFile)) << "no file is made";
+
+    {
+        auto game = StoreDatabase::open(dir, log.reporter());
+        game->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 1310);
+        ASSERT_TRUE(game->store("FREEBAR_VALUES").flush());
+    }
+    const std::string saved = readBytes(dir / kFile);
+    auto look = StoreDatabase::readOnly(dir, log.reporter());
+    EXPECT_EQ(look->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 1310);
+    look->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 1);
+    EXPECT_FALSE(look->store("FREEBAR_VALUES").flush());
+    EXPECT_EQ(readBytes(dir / kFile), saved);
+
+    writeBytes(dir / kFile, "not a database at all");
+    ReportLog damaged;
+    auto bad = StoreDatabase::readOnly(dir, damaged.reporter());
+    EXPECT_EQ(damaged.lines.size(), 1u);
+    EXPECT_EQ(readBytes(dir / kFile), "not a database at all") << "left where it is";
+    EXPECT_FALSE(fs::exists(dir / "stores.sqlite.damaged-1"));
+}
+
+}  // namespace
+}  // namespace vimble::test
