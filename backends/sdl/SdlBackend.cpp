@@ -1,6 +1,7 @@
 // The window's frame loop: events, the runtime's frame at wall-clock time, then drawing.
 #include "backends/sdl/SdlBackend.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -154,11 +155,13 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
 
 std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames) {
     const Uint64 start = SDL_GetTicks64();
-    const Uint64 interval = static_cast<Uint64>(1000 / refreshRate_);
+    // Frame deadlines in counter ticks, so 60 Hz is 60 frames a second, not 1000 / 16.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / static_cast<Uint64>(std::max(refreshRate_, 1));
+    Uint64 deadline = SDL_GetPerformanceCounter() + period;
     std::int64_t frames = 0;
     bool open = true;
     while (open && (maxFrames == 0 || frames < maxFrames)) {
-        Uint64 frameStart = SDL_GetTicks64();
         SDL_Event event;
         while (open && SDL_PollEvent(&event)) open = handle(runtime, event);
         if (!open) break;
@@ -169,9 +172,10 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         if (onScreen || redraw) drawFrame(runtime, build);
         ++frames;
         // Vsync paces the loop where it works; elsewhere (a software renderer) this keeps to the
-        // display's rate instead of spinning.
-        Uint64 spent = SDL_GetTicks64() - frameStart;
-        if (spent < interval) SDL_Delay(static_cast<Uint32>(interval - spent));
+        // display's rate instead of spinning. A frame that ran long starts the count again.
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < deadline) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / frequency));
+        deadline = now > deadline + period ? now + period : deadline + period;
     }
     notify(runtime, activity_.onQuit(), " (closing)");
     if (options_.timeDraw)
