@@ -77,7 +77,8 @@ void Particle_flying_rand::kill_ball(const std::string& ballName, int /*index*/)
     if (++counter > 2) kill();
 }
 
-void Particle_flying_rand::kill() {
+void Particle_flying_rand::removeallchild() {
+    while (numChildren() > 0) removeChildAt(numChildren() - 1);
     if (Element* p = parent()) p->removeChild(*this);
 }
 

@@ -22,7 +22,9 @@ public:
     void GenerateParticle();
     void create_glowballs(int index, double startX, double startY);
     void kill_ball(const std::string& ballName, int index);
-    void kill();
+    void kill() { removeallchild(); }
+    // Its balls first, front to back, then the emitter itself.
+    void removeallchild();
     double randomRange_inclusive(double a, double b);
     double getRandom(double a, double b);
 
