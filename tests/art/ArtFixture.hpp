@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <map>
 #include <string>
@@ -14,9 +16,11 @@ constexpr const char* kPalette = R"({"colours": {"wood": "#C08040", "chalk": "#F
 
 class ArtFolder {
 public:
-    explicit ArtFolder(const std::string& tag)
-        : dir_(std::filesystem::path(::testing::TempDir()) / ("vimble_art_" + tag)) {
-        std::filesystem::remove_all(dir_);
+    // A folder of its own: CTest runs each test as a process, many at once.
+    explicit ArtFolder(const std::string& tag) {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / ("vimble_art_" + tag + "_XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the art");
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "classes");
     }
     ~ArtFolder() { std::filesystem::remove_all(dir_); }

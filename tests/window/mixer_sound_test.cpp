@@ -26,8 +26,9 @@ TEST_F(MixerSoundTest, LoadsEveryAssetTheGameShips) {
 }
 
 TEST_F(MixerSoundTest, AMissingFileStopsTheStartNamingIt) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vimble-sounds-missing";
-    std::filesystem::remove_all(dir);
+    std::string pattern = (std::filesystem::temp_directory_path() / "vimble-sounds-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     std::filesystem::copy(kSounds, dir);
     std::filesystem::remove(dir / "Sound_applause.wav");
     try {
