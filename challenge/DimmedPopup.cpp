@@ -33,8 +33,9 @@ void DimmedPopup::onClick(const std::string& buttonPath, std::function<void()> h
 }
 
 void DimmedPopup::fadeBackdropOut() {
-    // Leaving: a second tap on a button during the exit would run its handler again.
-    mouseChildren = false;
+    // Leaving: a second tap on a button during the exit would run its handler again. The backdrop
+    // still takes the presses meant for what lies under it until the popup is gone.
+    box().mouseChildren = false;
     root_.motion().to(backdrop(), kBackdropFade, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
 }
 
