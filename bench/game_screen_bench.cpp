@@ -19,7 +19,8 @@ struct ChallengeScreen {
     std::unique_ptr<HeadlessBackend> backend;
     GAME_root* root = nullptr;
 
-    explicit ChallengeScreen(int width = 1080, int height = 1920) {
+    // startChallenge false: the main menu, drawn once, with the challenge not started yet.
+    explicit ChallengeScreen(int width = 1080, int height = 1920, bool startChallenge = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "vimble-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
@@ -40,6 +41,10 @@ struct ChallengeScreen {
         root->APP_START();
         backend->runtime().settle();
         backend->advance(Ms{2000});
+        if (!startChallenge) {
+            backend->drawFrame();
+            return;
+        }
         root->ACTIONPHASE_GAME_LAUNCHER();
         backend->runtime().settle();
         backend->advance(Ms{3000});
@@ -84,6 +89,20 @@ void BM_FirstDrawOfTheChallengeScreen(benchmark::State& state) {
         screen.frame();
     }
 }
+// The frame PLAY is pressed in, from a main menu already on screen: the challenge's pictures are
+// drawn for the first time while the countdown panel starts to rise.
+void BM_ChallengeStartFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+        screen.root->ACTIONPHASE_GAME_LAUNCHER();
+        screen.backend->runtime().settle();
+        state.ResumeTiming();
+        screen.frame();
+    }
+}
+BENCHMARK(BM_ChallengeStartFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_FirstDrawOfTheChallengeScreen)
     ->Args({1080, 1920})
     ->Args({540, 960})
