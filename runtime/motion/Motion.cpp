@@ -37,16 +37,19 @@ TweenHandle Motion::to(Element& target, Ms duration, std::initializer_list<PropT
 void Motion::dropWaitingOverlaps(const Tween& newer) {
     // The newest tween of a property wins: one still waiting for its delay would otherwise start
     // later and undo it (a slide-in outliving the exit that followed it).
-    for (Tween& older : tweens_) {
-        if (older.started || older.dead || !(older.target == newer.target)) continue;
-        bool anyLeft = false;
-        for (Channel& oc : older.channels) {
-            for (const Channel& c : newer.channels)
-                if (oc.prop == c.prop) oc.active = false;
-            anyLeft = anyLeft || oc.active;
-        }
-        if (!anyLeft) older.dead = true;
+    for (Tween& older : tweens_)
+        if (!older.started && !older.dead && older.target == newer.target) giveUpProperties(older, newer);
+}
+
+void Motion::giveUpProperties(Tween& older, const Tween& newer) {
+    bool anyLeft = false;
+    for (Channel& oc : older.channels) {
+        for (const Channel& c : newer.channels)
+            if (oc.prop == c.prop) oc.active = false;
+        anyLeft = anyLeft || oc.active;
     }
+    // A tween left with nothing to move is gone, and its completion never runs.
+    if (!anyLeft) older.dead = true;
 }
 
 TweenHandle Motion::along(Element& target, Ms duration, std::vector<PathPoint> points, TweenOptions options) {
@@ -81,14 +84,7 @@ void Motion::start(Tween& t) {
     for (Tween& other : tweens_) {
         if (&other == &t || !other.started || other.dead || other.finished || !(other.target == t.target))
             continue;
-        bool anyLeft = false;
-        for (Channel& oc : other.channels) {
-            for (const Channel& c : t.channels)
-                if (oc.prop == c.prop) oc.active = false;
-            anyLeft = anyLeft || oc.active;
-        }
-        // A tween left with nothing to move is gone, and its completion never runs.
-        if (!anyLeft) other.dead = true;
+        giveUpProperties(other, t);
     }
 }
 

@@ -127,6 +127,8 @@ private:
 
     void start(Tween& t);
     void dropWaitingOverlaps(const Tween& newer);
+    // The older tween stops moving what the newer one moves.
+    static void giveUpProperties(Tween& older, const Tween& newer);
     void apply(Tween& t, double progress);
     static void write(Element& e, Prop p, double v);
     static double read(const Element& e, Prop p);

@@ -5,17 +5,7 @@
 set -u
 vimble=${1:?usage: swipe_test.sh PATH_TO_VIMBLE PATH_TO_VIMBLE_DRIVE}
 drive=${2:?usage: swipe_test.sh PATH_TO_VIMBLE PATH_TO_VIMBLE_DRIVE}
-for tool in xvfb-run xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy
-# Under the sanitizers, the X, GL and D-Bus libraries keep one-time allocations to the end; our own
-# code's leaks are caught by the headless tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export XDG_DATA_HOME="$work/data"
+. "$(dirname "${BASH_SOURCE[0]}")/window_env.sh"
 prefs="$XDG_DATA_HOME/Norvane/Vimble"  # the window's private storage folder
 mkdir -p "$prefs"
 

@@ -4,17 +4,7 @@
 # window gives one deactivate and one activate; a resize reaches the stage.
 set -u
 vimble=${1:?usage: window_test.sh PATH_TO_VIMBLE}
-for tool in xvfb-run xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy
-# Under the sanitizers, the X, GL and D-Bus libraries keep one-time allocations to the end; our own
-# code's leaks are caught by the headless tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export XDG_DATA_HOME="$work/data"  # the private storage folder lives under it
+. "$(dirname "${BASH_SOURCE[0]}")/window_env.sh"
 
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
