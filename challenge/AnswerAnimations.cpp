@@ -1,8 +1,9 @@
 // The answer bursts play over the table for 1.2 s; they take no presses, so the next swipe can start at once.
 #include "challenge/AnswerAnimations.hpp"
 
+#include "challenge/Challenge.hpp"
+#include "presentation/Presentation.hpp"
 #include "runtime/motion/Motion.hpp"
-#include "shell/GAME_root.hpp"
 
 namespace vimble {
 
@@ -30,14 +31,14 @@ void centreOnStage(Element& e, double ratio, const Stage& stage) {
 
 }  // namespace
 
-GOOD_ANSWER_big_anim::GOOD_ANSWER_big_anim(GAME_root& root) : GameElement(root, "GOOD_ANSWER_big_anim") {
+GOOD_ANSWER_big_anim::GOOD_ANSWER_big_anim(GameRoot& root) : GameElement(root, "GOOD_ANSWER_big_anim") {
     mouseEnabled = mouseChildren = false;
 }
 
 void GOOD_ANSWER_big_anim::onFirstShown() {
     Motion& motion = root_.motion();
     const double ratio = root_.DEVICE_RATIO;
-    root_.PlaySoundFX_GOOD_ANSWER();
+    root_.presentation().PlaySoundFX_GOOD_ANSWER();
     Element& circle = part("Circle_anim");
     Element& score = part("SCORE");
     centreOnStage(circle, ratio, root_.stageRef());
@@ -53,7 +54,7 @@ void GOOD_ANSWER_big_anim::kill() {
     shrinkOut(*this, root_.motion(), part("Circle_anim"));
 }
 
-BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GAME_root& root) : GameElement(root, "BAD_ANSWER_big_anim") {
+BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GameRoot& root) : GameElement(root, "BAD_ANSWER_big_anim") {
     mouseEnabled = mouseChildren = false;
 }
 
@@ -61,7 +62,7 @@ void BAD_ANSWER_big_anim::onFirstShown() {
     Motion& motion = root_.motion();
     const double ratio = root_.DEVICE_RATIO;
     const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    root_.PlaySoundFX_LOOSE_STAR();
+    root_.presentation().PlaySoundFX_LOOSE_STAR();
     Element& circle = part("Circle_anim");
     Element& star = part("STAR");
     Element& left = part("RED_GRADIENT_LEFT");
@@ -101,12 +102,12 @@ void BAD_ANSWER_big_anim::kill() {
     shrinkOut(*this, root_.motion(), part("Circle_anim"));
 }
 
-void GAME_root::CONSTRUCT_GOOD_ANSWER_ANIM() {
-    constructNamed<GOOD_ANSWER_big_anim>("GOOD_ANSWER_BIG_ANIM", WhenPresent::Nothing);
+void Challenge::CONSTRUCT_GOOD_ANSWER_ANIM() {
+    constructNamed<GOOD_ANSWER_big_anim>(WhenPresent::Nothing);
 }
 
-void GAME_root::CONSTRUCT_BAD_ANSWER_ANIM() {
-    constructNamed<BAD_ANSWER_big_anim>("BAD_ANSWER_BIG_ANIM", WhenPresent::Nothing);
+void Challenge::CONSTRUCT_BAD_ANSWER_ANIM() {
+    constructNamed<BAD_ANSWER_big_anim>(WhenPresent::Nothing);
 }
 
 }  // namespace vimble

@@ -5,9 +5,11 @@
 
 namespace vimble {
 
+// A burst plays out for 1.2 s where it started, like the fireflies: a resize does not move it.
 class GOOD_ANSWER_big_anim : public GameElement {
 public:
-    explicit GOOD_ANSWER_big_anim(GAME_root& root);
+    static constexpr const char* kInstanceName = "GOOD_ANSWER_BIG_ANIM";
+    explicit GOOD_ANSWER_big_anim(GameRoot& root);
     void kill() override;
 
 protected:
@@ -16,7 +18,8 @@ protected:
 
 class BAD_ANSWER_big_anim : public GameElement {
 public:
-    explicit BAD_ANSWER_big_anim(GAME_root& root);
+    static constexpr const char* kInstanceName = "BAD_ANSWER_BIG_ANIM";
+    explicit BAD_ANSWER_big_anim(GameRoot& root);
     void kill() override;
 
 protected:

@@ -1,10 +1,9 @@
 // The answer deck and its small boxes, laid in the tray's slots in the order entered.
 #include "challenge/AnswerDeck.hpp"
 
-#include <string>
-
+#include "challenge/Challenge.hpp"
 #include "challenge/WoodBoxes.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -14,7 +13,13 @@ constexpr int kSlots = 4;
 constexpr double kBoxDrop = 7;
 }  // namespace
 
-BLOCK_deck::BLOCK_deck(GAME_root& root) : GameElement(root, "BLOCK_deck") {}
+BLOCK_deck::BLOCK_deck(GameRoot& root) : GameElement(root, "BLOCK_deck") {}
+
+void BLOCK_deck::layout() {
+    scaleX = scaleY = root_.DEVICE_RATIO;
+    x = (root_.stageRef().stageWidth() - width()) / 2;
+    y = root_.shell().zoneY(Shell::Zone::Deck);
+}
 
 void BLOCK_deck::CREATE_SPRITE_WOOD_BOX() {
     const auto& entry = root_.GLB_ARRAY_SLOT_VALUE_DECK;
@@ -22,7 +27,7 @@ void BLOCK_deck::CREATE_SPRITE_WOOD_BOX() {
     const double slotY = part("THUMB_0").y + kBoxDrop;
     for (size_t j = 0; j < entry.size() && j < kSlots; ++j) {
         auto box = std::make_unique<CLASS_mini_woodbox_deck>(root_);
-        box->name = "WOOD_BOX_DECK_" + std::to_string(j);
+        box->name = CLASS_mini_woodbox_deck::instanceName(static_cast<int>(j));
         box->x = part("THUMB_" + std::to_string(j)).x;
         box->y = slotY;
         box->Value_num = entry[j];
@@ -32,7 +37,7 @@ void BLOCK_deck::CREATE_SPRITE_WOOD_BOX() {
 
 void BLOCK_deck::REMOVER_ALL_WOOD_BOXES() {
     for (int k = 0; k < kSlots; ++k)
-        if (Element* box = getChildByName("WOOD_BOX_DECK_" + std::to_string(k))) removeChild(*box);
+        if (Element* box = getChildByName(CLASS_mini_woodbox_deck::instanceName(k))) removeChild(*box);
 }
 
 void BLOCK_deck::kill() {
@@ -40,12 +45,8 @@ void BLOCK_deck::kill() {
     removeallchild();
 }
 
-void GAME_root::CONSTRUCT_BLOCK_DECK() {
-    auto* deck = constructNamed<BLOCK_deck>("BLOCK_DECK", WhenPresent::Nothing);
-    if (!deck) return;
-    deck->scaleX = deck->scaleY = DEVICE_RATIO;
-    deck->x = (stageRef().stageWidth() - deck->width()) / 2;
-    deck->y = zoneY("ZONING_DECK");
+void Challenge::CONSTRUCT_BLOCK_DECK() {
+    constructNamed<BLOCK_deck>(WhenPresent::Nothing);
 }
 
 }  // namespace vimble

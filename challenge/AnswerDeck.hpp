@@ -7,12 +7,14 @@ namespace vimble {
 
 class BLOCK_deck : public GameElement {
 public:
-    explicit BLOCK_deck(GAME_root& root);
+    static constexpr const char* kInstanceName = "BLOCK_DECK";
+    explicit BLOCK_deck(GameRoot& root);
 
     // Redraws the small boxes from the entry.
     void CREATE_SPRITE_WOOD_BOX();
     void REMOVER_ALL_WOOD_BOXES();
     void kill() override;
+    void layout() override;
 };
 
 }  // namespace vimble

@@ -7,9 +7,12 @@ namespace vimble {
 
 class BLOCK_best_score : public GameElement {
 public:
-    explicit BLOCK_best_score(GAME_root& root) : GameElement(root, "BLOCK_best_score") {}
+    static constexpr const char* kInstanceName = "BLOCK_BEST_SCORE";
+    explicit BLOCK_best_score(GameRoot& root) : GameElement(root, "BLOCK_best_score") {}
 
     void kill() override;
+    // The pennant hangs from the top edge, 20 design pixels from the left.
+    void layout() override;
 
 protected:
     void onFirstShown() override;

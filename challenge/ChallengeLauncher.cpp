@@ -1,11 +1,20 @@
-// Starting a challenge: the state reset, the challenge screen, the countdown; and its first question.
+// Starting a challenge: the state reset, the challenge screen, the countdown; its first question; and
+// the screen's teardown on the way back to the main menu.
+#include "challenge/AnswerDeck.hpp"
+#include "challenge/BestScoreFlag.hpp"
+#include "challenge/Challenge.hpp"
+#include "challenge/Pictures.hpp"
+#include "challenge/QuestionTimer.hpp"
+#include "challenge/ScoreBlock.hpp"
 #include "challenge/StarGauge.hpp"
-#include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
+#include "challenge/TopBar.hpp"
+#include "challenge/WoodBoxes.hpp"
+#include "presentation/Presentation.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
-void GAME_root::ACTIONPHASE_GAME_LAUNCHER() {
+void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
     GLB_STEP_END_ACTION_PHASE = false;
     GLB_STEP_ACTION_PHASE = true;
     GLB_STEP_MAIN_MENU = false;
@@ -14,9 +23,8 @@ void GAME_root::ACTIONPHASE_GAME_LAUNCHER() {
     GLB_SCORE_CHALLENGE = 0;
     GLB_ITERATION_STEP_DIFFI_GEN = 3;
 
-    if (auto* score = dynamic_cast<TextField*>(findByPath("BLOCK_SCORE_AP/tf_score_amount_txt")))
-        score->setText("0");
-    killNamed("BLOCK_BEST_SCORE");
+    if (auto* score = find<BLOCK_score_ap>()) score->showScore(0);
+    if (auto* best = find<BLOCK_best_score>()) best->kill();
 
     // A new challenge from the finish popup finds all of these already there and keeps them.
     CONSTRUCT_BG_BOARD_n_DECK();
@@ -26,23 +34,44 @@ void GAME_root::ACTIONPHASE_GAME_LAUNCHER() {
     CONSTRUCT_BLOCK_DECK();
     CONSTRUCT_BLOCK_SCORE_AP();
     CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();
-    if (auto* stars = dynamic_cast<BLOCK_STAR_CHANCE_gauge*>(getChildByName("BLOCK_STAR_CHANCE_GAUGE")))
-        stars->INIT_STAR_CHANCE();
+    if (auto* stars = find<BLOCK_STAR_CHANCE_gauge>()) stars->INIT_STAR_CHANCE();
 
     CONSTRUCT_POPUP_STARTING_BLOCK();
-    Make_sure_UI_layers_well_ordered();
+    shell().Make_sure_UI_layers_well_ordered();
     stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
     stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
                                 [this](Event&) { START_DRAW_STYLUS(); });
-    Stop_SONG();
+    presentation().Stop_SONG();
 
     // No shop during a challenge.
-    if (Element* shopButton = findByPath("BLOCK_HC_SC/BTN_iap")) shopButton->visible = false;
+    if (auto* coins = find<BLOCK_hc_sc>()) coins->showShopButton(false);
 }
 
-void GAME_root::CALL_START_CHALLENGE() {
+void Challenge::CALL_START_CHALLENGE() {
     INIT_EQUATION_SELECTOR();
     CHALLENGE_LAUNCHER();
+}
+
+void Challenge::tearDownChallengeScreen() {
+    // A question still on its way would build its boxes on the main menu.
+    motion().cancelCalls("CHALLENGE_LAUNCHER");
+    motion().cancelCalls("CONSTRUCT_WOOD_BOX_PLATE");
+    GLB_NEW_QUESTION_LAUNCHED = false;
+    auto killIfPresent = [](GameElement* e) {
+        if (e) e->kill();
+    };
+    killIfPresent(find<SPRITE_BOARD_style_v1>());
+    killIfPresent(find<CHRONO_timer>());
+    killIfPresent(find<SPRITE_vimble_table_style_1>());
+    killIfPresent(find<Bg_BOARD_n_DECK_style_1>());
+    if (auto* shadow = find<SHADOW_black_board>()) removeChild(*shadow);
+    killIfPresent(find<BLOCK_deck>());
+    killIfPresent(find<BLOCK_score_ap>());
+    killIfPresent(find<BLOCK_STAR_CHANCE_gauge>());
+    for (int i = 0; i < 4; ++i) {
+        if (auto* box = find<CLASS_big_woodbox_table>(i)) removeChild(*box);
+        if (auto* shadow = find<SHADOW_big_woodbox>(i)) removeChild(*shadow);
+    }
 }
 
 }  // namespace vimble

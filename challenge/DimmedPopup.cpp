@@ -1,7 +1,7 @@
 // The backdrop, the panel and the two exits shared by the challenge popups.
 #include "challenge/DimmedPopup.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "shell/GameRoot.hpp"
 
 namespace vimble {
 
@@ -11,19 +11,27 @@ constexpr Ms kExit{200};
 constexpr double kBackdropAlpha = 0.6;
 }  // namespace
 
-DimmedPopup::DimmedPopup(GAME_root& root, const std::string& artClass) : GameElement(root, artClass) {}
+DimmedPopup::DimmedPopup(GameRoot& root, const std::string& artClass, Layer layer)
+    : GameElement(root, artClass, layer) {
+    backdrop().alpha = kBackdropAlpha;
+}
 
-void DimmedPopup::layBackdropAndBox() {
+void DimmedPopup::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
+    scaleX = scaleY = ratio;
+    x = W / 2;
+    y = H / 2;
     Element& dim = backdrop();
-    dim.x = 0;
-    dim.y = 0;
-    dim.setWidth(root_.stageRef().stageWidth());
-    dim.setHeight(root_.stageRef().stageHeight());
-    dim.alpha = kBackdropAlpha;
+    dim.x = -W / 2 / ratio;
+    dim.y = stageTop();
+    dim.setWidth(W / ratio);
+    dim.setHeight(H / ratio);
+    box().x = 0;
+}
 
-    Element& panel = box();
-    panel.scaleX = panel.scaleY = root_.DEVICE_RATIO;
-    panel.x = root_.stageRef().stageWidth() / 2.0;
+double DimmedPopup::stageTop() const {
+    return -root_.stageRef().stageHeight() / 2.0 / root_.DEVICE_RATIO;
 }
 
 void DimmedPopup::onClick(const std::string& buttonPath, std::function<void()> handler) {
@@ -33,6 +41,7 @@ void DimmedPopup::onClick(const std::string& buttonPath, std::function<void()> h
 }
 
 void DimmedPopup::fadeBackdropOut() {
+    beginExit();
     // Leaving: a second tap on a button during the exit would run its handler again. The backdrop
     // still takes the presses meant for what lies under it until the popup is gone.
     box().mouseChildren = false;
@@ -50,7 +59,7 @@ void DimmedPopup::shrinkAway() {
 void DimmedPopup::slideAwayUp() {
     fadeBackdropOut();
     root_.motion().cancelTweensOf(box());
-    root_.motion().to(box(), kExit, {{Prop::Y, -box().height()}},
+    root_.motion().to(box(), kExit, {{Prop::Y, stageTop() - box().height()}},
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
 }
 

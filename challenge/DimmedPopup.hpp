@@ -8,16 +8,24 @@
 
 namespace vimble {
 
+// The popup stands at the middle of the stage, scaled by DEVICE_RATIO, so its panel rests at (0, 0)
+// and its animations run in design units: a resize in the middle of one changes nothing of its course.
 class DimmedPopup : public GameElement {
+public:
+    // Backdrop stretched over the stage at alpha 0.6, so every press meant for what lies beneath
+    // lands on it; the panel at rest in the middle.
+    void layout() override;
+    bool isPopup() const override { return true; }
+
 protected:
-    DimmedPopup(GAME_root& root, const std::string& artClass);
+    DimmedPopup(GameRoot& root, const std::string& artClass, Layer layer = Layer::None);
 
     Element& backdrop() { return part("bg_black_transparent"); }
     Element& box() { return part("UI_box"); }
+    // The stage's top and bottom edges in the popup's own units.
+    double stageTop() const;
+    double stageBottom() const { return -stageTop(); }
 
-    // Backdrop stretched over the stage at alpha 0.6, so every press meant for what lies beneath
-    // lands on it; the panel scaled by DEVICE_RATIO at the middle of the stage's width.
-    void layBackdropAndBox();
     // A click on a part of the panel runs the handler.
     void onClick(const std::string& buttonPath, std::function<void()> handler);
 

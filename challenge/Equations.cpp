@@ -1,16 +1,19 @@
 // Questions: the difficulty ladder, the equation types, the box values and the question launch.
+#include "challenge/Challenge.hpp"
+#include "challenge/Pictures.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
-void GAME_root::INIT_EQUATION_SELECTOR() {
+void Challenge::INIT_EQUATION_SELECTOR() {
     GLB_STEP_DIFFI_GENERAL = 1;
 }
 
-void GAME_root::CHALLENGE_LAUNCHER() {
-    // A launch while the previous one still builds its boxes is dropped.
-    if (GLB_NEW_QUESTION_LAUNCHED) return;
+void Challenge::CHALLENGE_LAUNCHER() {
+    // A launch while the previous one still builds its boxes is dropped, and so is one due after the
+    // challenge left play: it would build boxes under the out-of-stars or finish popup.
+    if (GLB_NEW_QUESTION_LAUNCHED || !challengeInPlay()) return;
     GLB_NEW_QUESTION_LAUNCHED = true;
     GLB_ARRAY_SUFFLED_ANSWER.clear();
     GLB_GOOD_ANSWER_STR = "";
@@ -20,14 +23,14 @@ void GAME_root::CHALLENGE_LAUNCHER() {
     GLB_EQUATION_TO_SHOW = EQUATION_TYPE_CREATION(GLB_EQUATION_TYPE_USED);
     PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
     DISPLAY_EQUATION_ON_BLACK_BOARD(*GLB_EQUATION_TO_SHOW);
-    runtime_.platform().record({{"type", "question"}, {"expression", *GLB_EQUATION_TO_SHOW}});
+    runtime().platform().record({{"type", "question"}, {"expression", *GLB_EQUATION_TO_SHOW}});
 }
 
-std::int32_t GAME_root::draw(double min, double max) {
-    return toInteger(randomRange_inclusive(min, max));
+std::int32_t Challenge::draw(double min, double max) {
+    return toInteger(shell().randomRange_inclusive(min, max));
 }
 
-void GAME_root::CALCULATE_EQUATION_TYPE_RANGE() {
+void Challenge::CALCULATE_EQUATION_TYPE_RANGE() {
     const std::int32_t s = GLB_STEP_DIFFI_GENERAL, i = GLB_ITERATION_STEP_DIFFI_GEN;
     // From step 18 on the bounds of the last question stay.
     if (s <= 2) {
@@ -45,7 +48,7 @@ void GAME_root::CALCULATE_EQUATION_TYPE_RANGE() {
     }
 }
 
-void GAME_root::CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration) {
+void Challenge::CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration) {
     switch (iteration) {
         case 3:
             GLB_NUMBER_VALUE_MIN = 1, GLB_NUMBER_VALUE_MAX = 5;
@@ -61,7 +64,7 @@ void GAME_root::CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration
     }
 }
 
-std::string GAME_root::EQUATION_TYPE_CREATION(std::int32_t type) {
+std::string Challenge::EQUATION_TYPE_CREATION(std::int32_t type) {
     if (type > 9) type = draw(6, 9);
     const std::int32_t lo = GLB_NUMBER_VALUE_MIN, hi = GLB_NUMBER_VALUE_MAX;
     auto fromRange = [&] { return draw(lo, hi); };
@@ -130,18 +133,16 @@ std::string GAME_root::EQUATION_TYPE_CREATION(std::int32_t type) {
     return text;
 }
 
-void GAME_root::SHUFFLE_ARRAY(std::vector<std::string>& list) {
+void Challenge::SHUFFLE_ARRAY(std::vector<std::string>& list) {
     for (size_t k = list.size(); k-- > 0;) {
-        auto j = static_cast<size_t>(runtime_.random().next() * double(k + 1));
+        auto j = static_cast<size_t>(runtime().random().next() * double(k + 1));
         std::swap(list[j], list[k]);
     }
 }
 
-void GAME_root::DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text) {
-    Element* board = getChildByName("BLACK_BOARD");
-    if (!board) return;
-    if (auto* field = dynamic_cast<TextField*>(board->getChildByName("tf_equation_1_txt")))
-        field->setText(text);
+void Challenge::DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text) {
+    if (auto* board = find<SPRITE_BOARD_style_v1>())
+        board->partAs<TextField>("tf_equation_1_txt").setText(text);
 }
 
 }  // namespace vimble

@@ -1,5 +1,5 @@
 // The finger trail: a white stroke that follows the pointer from press to release, anywhere in the game.
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
 
 namespace vimble {
 
@@ -9,7 +9,7 @@ constexpr double kTrailThickness = 20;
 constexpr std::uint32_t kTrailColour = 0xFFFFFF;
 }  // namespace
 
-void GAME_root::START_DRAW_STYLUS() {
+void Challenge::START_DRAW_STYLUS() {
     // A press whose release never came (focus lost mid-drag) must not leave its trail behind.
     if (Element* old = myShape_stylus.get(); old && old->parent() == this) removeChild(*old);
     const Point p = globalToLocal(stageRef().pointer());
@@ -25,7 +25,7 @@ void GAME_root::START_DRAW_STYLUS() {
     stageRef().addEventListener(EventType::Release, "stopdraw", [this](Event&) { stopdraw(); });
 }
 
-void GAME_root::draws() {
+void Challenge::draws() {
     Element* shape = myShape_stylus.get();
     if (!shape) return;
     const Point p = globalToLocal(stageRef().pointer());
@@ -34,7 +34,7 @@ void GAME_root::draws() {
     stageRef().invalidate();
 }
 
-void GAME_root::stopdraw() {
+void Challenge::stopdraw() {
     stageRef().removeEventListener(EventType::Move, "draws");
     if (Element* shape = myShape_stylus.get(); shape && shape->parent() == this) removeChild(*shape);
 }

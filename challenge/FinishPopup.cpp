@@ -1,8 +1,10 @@
 // The finish popup: the panel drops in from the top, a new best score raises the ribbon with applause.
 #include "challenge/FinishPopup.hpp"
 
+#include "challenge/Challenge.hpp"
+#include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -12,23 +14,28 @@ constexpr Ms kRibbon{800};
 constexpr Ms kRibbonDelay{200};
 }  // namespace
 
-void POPUP_challenge_finish::onFirstShown() {
-    layBackdropAndBox();
-    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
+void POPUP_challenge_finish::layout() {
+    DimmedPopup::layout();
+    Element& flag = ribbon();
+    flag.x = 0;
+    // A drop still on its way ends where the new size puts it.
+    if (ribbonDropping_) root_.motion().cancelTweensOf(flag), ribbonDropping_ = false;
+    flag.y = flag.visible ? stageTop() : stageTop() - flag.height();
+}
 
-    Element& ribbon = part("FLAG_BEST_SCORE");
-    ribbon.scaleX = ribbon.scaleY = root_.DEVICE_RATIO;
-    ribbon.x = W / 2;
-    ribbon.y = -ribbon.height();
-    ribbon.visible = false;
+void POPUP_challenge_finish::onFirstShown() {
+    Element& flag = ribbon();
+    flag.visible = false;
+    flag.y = stageTop() - flag.height();
 
     partAs<TextField>("UI_box/tf_score_amount_txt").setText(std::to_string(root_.GLB_SCORE_CHALLENGE));
     partAs<TextField>("UI_box/tf_level_amount_txt")
         .setText("Level " + std::to_string(root_.GLB_GENERAL_LEVEL_PLAYER));
 
-    root_.PLAYSOUND_FX_WOOSH();
-    box().y = 0;
-    root_.motion().to(box(), kDrop, {{Prop::Y, H / 2}}, {.ease = Ease::BackOut});
+    root_.presentation().PLAYSOUND_FX_WOOSH();
+    // From the top edge of the stage down to the middle.
+    box().y = stageTop();
+    root_.motion().to(box(), kDrop, {{Prop::Y, 0}}, {.ease = Ease::BackOut});
 
     CHECK_NEW_BEST_SCORE();
 
@@ -41,14 +48,17 @@ void POPUP_challenge_finish::CHECK_NEW_BEST_SCORE() {
     // Only a higher score is a new best; an equal one raises nothing.
     if (root_.GLB_SCORE_CHALLENGE <= root_.GLB_BEST_SCORE_CHALLENGE) return;
     root_.GLB_BEST_SCORE_CHALLENGE = root_.GLB_SCORE_CHALLENGE;
-    root_.PlaySoundFX_Applause();
-    Element& ribbon = part("FLAG_BEST_SCORE");
-    ribbon.visible = true;
-    root_.motion().to(ribbon, kRibbon, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .delay = kRibbonDelay});
+    root_.presentation().PlaySoundFX_Applause();
+    Element& flag = ribbon();
+    flag.visible = true;
+    ribbonDropping_ = true;
+    root_.motion().to(
+        flag, kRibbon, {{Prop::Y, stageTop()}},
+        {.ease = Ease::BackOut, .delay = kRibbonDelay, .onComplete = [this] { ribbonDropping_ = false; }});
 }
 
 void POPUP_challenge_finish::bounce(const std::string& buttonPath) {
-    root_.Bounce_motion_effect(part(buttonPath));
+    root_.shell().Bounce_motion_effect(part(buttonPath));
 }
 
 void POPUP_challenge_finish::call_Facebook() {
@@ -58,19 +68,19 @@ void POPUP_challenge_finish::call_Facebook() {
 
 void POPUP_challenge_finish::call_new_challenge() {
     bounce("UI_box/btn_reload");
-    root_.ACTIONPHASE_GAME_LAUNCHER();
+    root_.challenge().ACTIONPHASE_GAME_LAUNCHER();
     kill();
 }
 
 void POPUP_challenge_finish::goback_main_menu() {
     bounce("UI_box/btn_quit");
-    root_.REMOVE_ALL_ACTION_PHASE();
-    root_.INIT_MAIN_MENU();
+    root_.shell().REMOVE_ALL_ACTION_PHASE();
+    root_.challenge().INIT_MAIN_MENU();
     kill();
 }
 
-void GAME_root::CONSTRUCT_POPUP_CHALLENGE_FINISH() {
-    constructNamed<POPUP_challenge_finish>("POPUP_CHALLENGE_FINISH", WhenPresent::Reorder);
+void Challenge::CONSTRUCT_POPUP_CHALLENGE_FINISH() {
+    constructNamed<POPUP_challenge_finish>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

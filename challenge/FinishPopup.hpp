@@ -9,19 +9,24 @@ namespace vimble {
 
 class POPUP_challenge_finish : public DimmedPopup {
 public:
-    explicit POPUP_challenge_finish(GAME_root& root) : DimmedPopup(root, "POPUP_challenge_finish") {}
+    static constexpr const char* kInstanceName = "POPUP_CHALLENGE_FINISH";
+    explicit POPUP_challenge_finish(GameRoot& root) : DimmedPopup(root, "POPUP_challenge_finish") {}
 
     void CHECK_NEW_BEST_SCORE();
     void call_Facebook();
     void call_new_challenge();
     void goback_main_menu();
     void kill() override { shrinkAway(); }
+    // The ribbon hangs from the top edge of the stage, in the middle.
+    void layout() override;
 
 protected:
     void onFirstShown() override;
 
 private:
     void bounce(const std::string& buttonPath);
+    Element& ribbon() { return part("FLAG_BEST_SCORE"); }
+    bool ribbonDropping_ = false;
 };
 
 }  // namespace vimble

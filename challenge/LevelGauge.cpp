@@ -3,12 +3,22 @@
 
 #include <string>
 
+#include "challenge/Challenge.hpp"
+#include "challenge/TopBar.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
 
 namespace vimble {
 
-BLOCK_FREEBAR_level::BLOCK_FREEBAR_level(GAME_root& root) : GameElement(root, "BLOCK_FREEBAR_level") {}
+BLOCK_FREEBAR_level::BLOCK_FREEBAR_level(GameRoot& root)
+    : GameElement(root, "BLOCK_FREEBAR_level", Layer::Level) {}
+
+void BLOCK_FREEBAR_level::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    scaleX = scaleY = ratio;
+    x = root_.stageRef().stageWidth() - 10 * ratio - width();
+    const Element* coins = root_.find<BLOCK_hc_sc>();
+    y = coins ? coins->y + coins->height() : 60 * ratio;
+}
 
 void BLOCK_FREEBAR_level::onFirstShown() {
     part("yellow_gauge").setMask(&part("mask_gauge"));
@@ -25,13 +35,8 @@ void BLOCK_FREEBAR_level::UPDATE_GAUGE_POSING() {
     bar.x = xp >= max ? mask.x + mask.width : mask.x + xp * mask.width / max;
 }
 
-void GAME_root::CONSTRUCT_BLOCK_FREEBAR_LEVEL() {
-    auto* level = constructNamed<BLOCK_FREEBAR_level>("BLOCK_FREEBAR_LEVEL", WhenPresent::Reorder);
-    if (!level) return;
-    level->scaleX = level->scaleY = DEVICE_RATIO;
-    level->x = stageRef().stageWidth() - 10 * DEVICE_RATIO - level->width();
-    Element* coins = getChildByName("BLOCK_HC_SC");
-    level->y = coins ? coins->y + coins->height() : 60 * DEVICE_RATIO;
+void Challenge::CONSTRUCT_BLOCK_FREEBAR_LEVEL() {
+    constructNamed<BLOCK_FREEBAR_level>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

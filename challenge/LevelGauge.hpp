@@ -7,9 +7,12 @@ namespace vimble {
 
 class BLOCK_FREEBAR_level : public GameElement {
 public:
-    explicit BLOCK_FREEBAR_level(GAME_root& root);
+    static constexpr const char* kInstanceName = "BLOCK_FREEBAR_LEVEL";
+    explicit BLOCK_FREEBAR_level(GameRoot& root);
 
     void UPDATE_GAUGE_POSING();
+    // Top right, under the coin block.
+    void layout() override;
 
 protected:
     void onFirstShown() override;

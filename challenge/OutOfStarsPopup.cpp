@@ -1,7 +1,9 @@
 // Out of stars: the panel rises after half a second with the fail sound; continue or quit.
 #include "challenge/OutOfStarsPopup.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
+#include "presentation/Presentation.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -11,19 +13,18 @@ constexpr Ms kRiseDelay{500};
 }  // namespace
 
 void POPUP_out_of_stars::onFirstShown() {
-    layBackdropAndBox();
-    root_.PlaySoundFX_You_fail();
-    root_.PLAYSOUND_FX_WOOSH();
-    const double H = root_.stageRef().stageHeight();
-    box().y = H + box().height();
-    root_.motion().to(box(), kRise, {{Prop::Y, H / 2}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
+    root_.presentation().PlaySoundFX_You_fail();
+    root_.presentation().PLAYSOUND_FX_WOOSH();
+    // Below the bottom edge, then up to the middle.
+    box().y = stageBottom() + box().height();
+    root_.motion().to(box(), kRise, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
     onClick("UI_box/btn_continue", [this] { Launch_Ad_Video(); });
     onClick("UI_box/btn_quit", [this] { quit(); });
 }
 
 void POPUP_out_of_stars::Launch_Ad_Video() {
     // The desktop build has no videos: the press is only counted, and the popup stays.
-    if (root_.isWin()) {
+    if (root_.shell().isWin()) {
         root_.GLB_TOTAL_ADS_REWARDED += 1;
         return;
     }
@@ -38,12 +39,12 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
 }
 
 void POPUP_out_of_stars::quit() {
-    root_.CONSTRUCT_POPUP_CHALLENGE_FINISH();
+    root_.challenge().CONSTRUCT_POPUP_CHALLENGE_FINISH();
     kill();
 }
 
-void GAME_root::CONSTRUCT_POPUP_OUT_OF_STARS() {
-    constructNamed<POPUP_out_of_stars>("POPUP_OUT_OF_STARS", WhenPresent::Reorder);
+void Challenge::CONSTRUCT_POPUP_OUT_OF_STARS() {
+    constructNamed<POPUP_out_of_stars>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

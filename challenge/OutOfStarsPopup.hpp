@@ -7,7 +7,9 @@ namespace vimble {
 
 class POPUP_out_of_stars : public DimmedPopup {
 public:
-    explicit POPUP_out_of_stars(GAME_root& root) : DimmedPopup(root, "POPUP_out_of_stars") {}
+    static constexpr const char* kInstanceName = "POPUP_OUT_OF_STARS";
+    explicit POPUP_out_of_stars(GameRoot& root)
+        : DimmedPopup(root, "POPUP_out_of_stars", Layer::OutOfStars) {}
 
     void Launch_Ad_Video();
     void quit();

@@ -3,19 +3,27 @@
 
 #include <string>
 
-#include "challenge/StarGauge.hpp"
+#include "challenge/Challenge.hpp"
+#include "challenge/Pictures.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
 
 namespace vimble {
 
 namespace {
 constexpr const char* kSecondKey = "UPDATE_CHRONO_AMOUNT";
 constexpr Ms kSecond{1000};
-constexpr Ms kNextQuestionAfter{500};
 }  // namespace
 
-CHRONO_timer::CHRONO_timer(GAME_root& root) : GameElement(root, "CHRONO_timer") {}
+CHRONO_timer::CHRONO_timer(GameRoot& root) : GameElement(root, "CHRONO_timer", Layer::Timer) {}
+
+void CHRONO_timer::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    scaleX = scaleY = ratio;
+    if (auto* board = root_.find<SPRITE_BOARD_style_v1>()) {
+        x = board->x + 30 * ratio;
+        y = board->y + 30 * ratio;
+    }
+}
 
 void CHRONO_timer::onFirstShown() {
     part("gauge_card_gen").setMask(&part("mask_gauge"));
@@ -51,18 +59,11 @@ void CHRONO_timer::UPDATE_CHRONO_AMOUNT() {
 }
 
 void CHRONO_timer::TIME_OVER() {
-    GAME_root& root = root_;
+    Challenge& challenge = root_.challenge();
+    if (!challenge.challengeInPlay()) return;
     RESET_INIT_CHRONO_TIMER();
-    --root.GLB_STAR_CHANCE;
-    if (auto* stars = dynamic_cast<BLOCK_STAR_CHANCE_gauge*>(root.getChildByName("BLOCK_STAR_CHANCE_GAUGE")))
-        stars->UPDATE_DISPLAY_STAR_CHANCE();
     // Unlike a wrong answer, a timeout replaces the question.
-    if (root.GLB_STAR_CHANCE > 0)
-        root.motion().delayedCall(kNextQuestionAfter, "CHALLENGE_LAUNCHER",
-                                  [&root] { root.CHALLENGE_LAUNCHER(); });
-    else
-        root.OUT_Of_STAR();
-    root.CONSTRUCT_BAD_ANSWER_ANIM();
+    challenge.loseStarChance(true);
 }
 
 void CHRONO_timer::STOP_CHRONO() {
@@ -71,19 +72,14 @@ void CHRONO_timer::STOP_CHRONO() {
 }
 
 void CHRONO_timer::kill() {
+    beginExit();
     STOP_CHRONO();
     root_.motion().to(*this, Ms{200}, {{Prop::Y, -50}},
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
 }
 
-void GAME_root::CONSTRUCT_BLOCK_CHRONO_TIMER() {
-    auto* chrono = constructNamed<CHRONO_timer>("CHRONO_TIMER", WhenPresent::Reorder);
-    if (!chrono) return;
-    chrono->scaleX = chrono->scaleY = DEVICE_RATIO;
-    if (Element* board = getChildByName("BLACK_BOARD")) {
-        chrono->x = board->x + 30 * DEVICE_RATIO;
-        chrono->y = board->y + 30 * DEVICE_RATIO;
-    }
+void Challenge::CONSTRUCT_BLOCK_CHRONO_TIMER() {
+    constructNamed<CHRONO_timer>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

@@ -1,4 +1,4 @@
-// The question timer: a chalk clock whose bar drains over the question's seconds and ends the question.
+// The question timer: the seconds left and a bar that drains over the question's time.
 #pragma once
 
 #include "runtime/motion/Motion.hpp"
@@ -8,7 +8,8 @@ namespace vimble {
 
 class CHRONO_timer : public GameElement {
 public:
-    explicit CHRONO_timer(GAME_root& root);
+    static constexpr const char* kInstanceName = "CHRONO_TIMER";
+    explicit CHRONO_timer(GameRoot& root);
 
     // Full time again: the number, the full bar, and both clocks restarted.
     void RESET_INIT_CHRONO_TIMER();
@@ -17,6 +18,8 @@ public:
     void TIME_OVER();
     void STOP_CHRONO();
     void kill() override;
+    // In the blackboard's top-left corner.
+    void layout() override;
 
 protected:
     void onFirstShown() override;

@@ -1,8 +1,11 @@
 // The score block's bounce (out with a bounce, back with a quartic ease) and its slide out upwards.
 #include "challenge/ScoreBlock.hpp"
 
-#include "runtime/motion/Motion.hpp"
-#include "shell/GAME_root.hpp"
+#include <string>
+
+#include "challenge/Challenge.hpp"
+#include "runtime/display/TextField.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -10,7 +13,18 @@ namespace {
 constexpr double kBouncedScale = 1.3;
 }  // namespace
 
-BLOCK_score_ap::BLOCK_score_ap(GAME_root& root) : GameElement(root, "BLOCK_score_ap") {}
+BLOCK_score_ap::BLOCK_score_ap(GameRoot& root) : GameElement(root, "BLOCK_score_ap", Layer::Score) {}
+
+void BLOCK_score_ap::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    scaleX = scaleY = ratio;
+    x = (root_.stageRef().stageWidth() - width()) / 2;
+    y = root_.shell().zoneBottom(Shell::Zone::Notch) + (root_.PHONE_NEXTGEN ? 10 * ratio : 0);
+}
+
+void BLOCK_score_ap::showScore(std::int32_t score) {
+    partAs<TextField>("tf_score_amount_txt").setText(std::to_string(score));
+}
 
 void BLOCK_score_ap::BOUNCE() {
     Element& plate = part("BG_WHITE");
@@ -26,17 +40,13 @@ void BLOCK_score_ap::BACK_BOUNCE() {
 }
 
 void BLOCK_score_ap::kill() {
+    beginExit();
     root_.motion().to(*this, Ms{200}, {{Prop::Y, -height()}},
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
 }
 
-void GAME_root::CONSTRUCT_BLOCK_SCORE_AP() {
-    auto* score = constructNamed<BLOCK_score_ap>("BLOCK_SCORE_AP", WhenPresent::Reorder);
-    if (!score) return;
-    score->scaleX = score->scaleY = DEVICE_RATIO;
-    score->x = (stageRef().stageWidth() - score->width()) / 2;
-    score->y = zoneY("ZONING_SAFE_ZONE_NOTCH") + zoneHeight("ZONING_SAFE_ZONE_NOTCH") +
-               (PHONE_NEXTGEN ? 10 * DEVICE_RATIO : 0);
+void Challenge::CONSTRUCT_BLOCK_SCORE_AP() {
+    constructNamed<BLOCK_score_ap>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

@@ -1,12 +1,21 @@
 // The star-chance gauge shows the chances left; below zero (after a continue) it stays as it is.
 #include "challenge/StarGauge.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
+#include "challenge/TopBar.hpp"
 
 namespace vimble {
 
-BLOCK_STAR_CHANCE_gauge::BLOCK_STAR_CHANCE_gauge(GAME_root& root)
-    : GameElement(root, "BLOCK_STAR_CHANCE_gauge") {}
+BLOCK_STAR_CHANCE_gauge::BLOCK_STAR_CHANCE_gauge(GameRoot& root)
+    : GameElement(root, "BLOCK_STAR_CHANCE_gauge", Layer::StarGauge) {}
+
+void BLOCK_STAR_CHANCE_gauge::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    scaleX = scaleY = ratio;
+    x = 10 * ratio;
+    const Element* coins = root_.find<BLOCK_hc_sc>();
+    y = coins ? coins->y : 60 * ratio;
+}
 
 void BLOCK_STAR_CHANCE_gauge::INIT_STAR_CHANCE() {
     for (const char* star : {"STAR1", "STAR2", "STAR3"}) part(star).visible = true;
@@ -20,13 +29,8 @@ void BLOCK_STAR_CHANCE_gauge::UPDATE_DISPLAY_STAR_CHANCE() {
     part("STAR3").visible = left >= 3;
 }
 
-void GAME_root::CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE() {
-    auto* stars = constructNamed<BLOCK_STAR_CHANCE_gauge>("BLOCK_STAR_CHANCE_GAUGE", WhenPresent::Reorder);
-    if (!stars) return;
-    stars->scaleX = stars->scaleY = DEVICE_RATIO;
-    stars->x = 10 * DEVICE_RATIO;
-    Element* coins = getChildByName("BLOCK_HC_SC");
-    stars->y = coins ? coins->y : 60 * DEVICE_RATIO;
+void Challenge::CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE() {
+    constructNamed<BLOCK_STAR_CHANCE_gauge>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

@@ -7,10 +7,13 @@ namespace vimble {
 
 class BLOCK_STAR_CHANCE_gauge : public GameElement {
 public:
-    explicit BLOCK_STAR_CHANCE_gauge(GAME_root& root);
+    static constexpr const char* kInstanceName = "BLOCK_STAR_CHANCE_GAUGE";
+    explicit BLOCK_STAR_CHANCE_gauge(GameRoot& root);
 
     void INIT_STAR_CHANCE();
     void UPDATE_DISPLAY_STAR_CHANCE();
+    // Top left, level with the coin block.
+    void layout() override;
 };
 
 }  // namespace vimble

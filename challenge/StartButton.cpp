@@ -1,7 +1,7 @@
 // The PLAY button rises from below the screen; a click snaps it small, starts a challenge, and it fades out.
 #include "challenge/StartButton.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
 
 namespace vimble {
 
@@ -11,18 +11,24 @@ constexpr Ms kBounce{500};
 constexpr Ms kExit{200};
 }  // namespace
 
-void BTN_START_challenge::onFirstShown() {
-    const double H = root_.stageRef().stageHeight();
+void BTN_START_challenge::layout() {
+    // A rise still on its way ends where the new size puts the button.
+    root_.motion().cancel(rise_);
     scaleX = scaleY = 1.1 * root_.DEVICE_RATIO;
     x = root_.stageRef().stageWidth() / 2.0;
-    y = H;
-    root_.motion().to(*this, kRise, {{Prop::Y, H - 2 * height()}}, {.ease = Ease::QuartOut});
+    y = root_.stageRef().stageHeight() - 2 * height();
+}
+
+void BTN_START_challenge::onFirstShown() {
+    const double restY = y;
+    y = root_.stageRef().stageHeight();
+    rise_ = root_.motion().to(*this, kRise, {{Prop::Y, restY}}, {.ease = Ease::QuartOut});
     addEventListener(EventType::Click, "Call_Start_AP", [this](Event&) { Call_Start_AP(); });
 }
 
 void BTN_START_challenge::Call_Start_AP() {
     BOUNCE_BTN();
-    root_.ACTIONPHASE_GAME_LAUNCHER();
+    root_.challenge().ACTIONPHASE_GAME_LAUNCHER();
     kill();
 }
 
@@ -33,6 +39,7 @@ void BTN_START_challenge::BOUNCE_BTN() {
 }
 
 void BTN_START_challenge::kill() {
+    beginExit();
     // Leaving: a second tap during the exit would start another challenge over this one.
     mouseEnabled = mouseChildren = false;
     root_.motion().cancelTweensOf(*this);
@@ -40,9 +47,8 @@ void BTN_START_challenge::kill() {
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
 }
 
-void GAME_root::CONSTRUCT_BTN_START_AP() {
-    if (auto* button = constructNamed<BTN_START_challenge>("BTN_start_challenge", WhenPresent::Reorder))
-        button->scaleX = button->scaleY = DEVICE_RATIO;
+void Challenge::CONSTRUCT_BTN_START_AP() {
+    constructNamed<BTN_START_challenge>(WhenPresent::Reorder);
 }
 
 }  // namespace vimble

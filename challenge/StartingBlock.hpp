@@ -9,12 +9,16 @@ namespace vimble {
 
 class POPUP_starting_block : public DimmedPopup {
 public:
-    explicit POPUP_starting_block(GAME_root& root) : DimmedPopup(root, "POPUP_starting_block") {}
+    static constexpr const char* kInstanceName = "POPUP_STARTING_BLOCK";
+    explicit POPUP_starting_block(GameRoot& root)
+        : DimmedPopup(root, "POPUP_starting_block", Layer::Countdown) {}
 
     void COUNT_DOWN_3();
     void COUNT_DOWN_2();
     void COUNT_DOWN_1();
     void kill() override { shrinkAway(); }
+    // The countdown is part of play: what the challenge builds may come in front of it.
+    bool isPopup() const override { return false; }
 
 protected:
     void onFirstShown() override;

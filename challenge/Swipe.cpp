@@ -1,9 +1,7 @@
 // The swipe's per-frame hit test: every big box under the pointer is entered once, in the order passed.
-#include <string>
-
 #include "challenge/AnswerDeck.hpp"
+#include "challenge/Challenge.hpp"
 #include "challenge/WoodBoxes.hpp"
-#include "shell/GAME_root.hpp"
 
 namespace vimble {
 
@@ -12,7 +10,7 @@ namespace {
 constexpr const char* kHitTestKey = "HIT_TEST_VIMBLE_TABLE";
 
 // Hit flag n + 1 marks box n as entered in the current swipe.
-bool& enteredFlag(GameRecord& r, int box) {
+bool& enteredFlag(ChallengeRecord& r, int box) {
     switch (box) {
         case 0:
             return r.GLB_VIMBLETABLE_WOODBOX_1_HITTED;
@@ -27,29 +25,35 @@ bool& enteredFlag(GameRecord& r, int box) {
 
 }  // namespace
 
-void GAME_root::INIT_HITTEST_VIMBLETABLE_CHECKER() {
+void Challenge::INIT_HITTEST_VIMBLETABLE_CHECKER() {
     stageRef().addEventListener(EventType::EnterFrame, kHitTestKey,
                                 [this](Event&) { HIT_TEST_VIMBLE_TABLE(); });
 }
 
-void GAME_root::STOP_HITTEST_VIMBLETABLE_CHECKER() {
+void Challenge::STOP_HITTEST_VIMBLETABLE_CHECKER() {
     stageRef().removeEventListener(EventType::EnterFrame, kHitTestKey);
-    if (auto* deck = dynamic_cast<BLOCK_deck*>(getChildByName("BLOCK_DECK"))) deck->REMOVER_ALL_WOOD_BOXES();
+    if (auto* deck = find<BLOCK_deck>()) deck->REMOVER_ALL_WOOD_BOXES();
     for (int n = 0; n < 4; ++n) enteredFlag(*this, n) = false;
 }
 
-void GAME_root::HIT_TEST_VIMBLE_TABLE() {
+void Challenge::HIT_TEST_VIMBLE_TABLE() {
     const Point pointer = stageRef().pointer();
     for (int n = 0; n < 4; ++n) {
-        auto* box =
-            dynamic_cast<CLASS_big_woodbox_table*>(getChildByName("THUMB_woodbox_big_" + std::to_string(n)));
+        auto* box = find<CLASS_big_woodbox_table>(n);
         bool& entered = enteredFlag(*this, n);
         if (!box || entered || !box->hitTestPoint(pointer, true)) continue;
         GLB_ARRAY_SLOT_VALUE_DECK.push_back(box->Value_num);
         entered = true;
-        if (auto* deck = dynamic_cast<BLOCK_deck*>(getChildByName("BLOCK_DECK")))
-            deck->CREATE_SPRITE_WOOD_BOX();
+        if (auto* deck = find<BLOCK_deck>()) deck->CREATE_SPRITE_WOOD_BOX();
     }
+}
+
+void Challenge::endSwipeUnjudged() {
+    for (int n = 0; n < 4; ++n)
+        if (auto* box = find<CLASS_big_woodbox_table>(n)) box->forgetRelease();
+    STOP_HITTEST_VIMBLETABLE_CHECKER();
+    GLB_ARRAY_SLOT_VALUE_DECK.clear();
+    stopdraw();
 }
 
 }  // namespace vimble

@@ -1,10 +1,10 @@
 // The root's identifier operation.
-#include "shell/GAME_root.hpp"
+#include "data/Data.hpp"
 
 namespace vimble {
 
-std::string GAME_root::Generate_User_ID() {
-    return guid_.create(runtime_);
+std::string Data::Generate_User_ID() {
+    return guid_.create(runtime());
 }
 
 }  // namespace vimble

@@ -1,5 +1,6 @@
 // The player's named stores: what each holds, and when it is read and written.
-#include "shell/GAME_root.hpp"
+#include "data/Data.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -8,30 +9,30 @@ namespace {
 constexpr Date kFirstLaunchMaxAgeMs = 1'036'800'000;
 }  // namespace
 
-LocalStore& GAME_root::openStore(LocalStore*& handle, const char* storeName) {
-    if (!handle) handle = &runtime_.stores().store(storeName);
+LocalStore& Data::openStore(LocalStore*& handle, const char* storeName) {
+    if (!handle) handle = &runtime().stores().store(storeName);
     return *handle;
 }
 
-std::optional<std::int32_t> GAME_root::storedTutoStep() {
+std::optional<std::int32_t> Data::storedTutoStep() {
     return openStore(SO_TutoStep, "TutoStep").getInt("Tutostep_number");
 }
 
-void GAME_root::storeFirstTutoStep() {
+void Data::storeFirstTutoStep() {
     LocalStore& store = openStore(SO_TutoStep, "TutoStep");
     if (store.has("Tutostep_number")) return;
     store.setInt("Tutostep_number", 1);
     store.flush();
 }
 
-void GAME_root::SO_SAVE_TUTO_STEP() {
+void Data::SO_SAVE_TUTO_STEP() {
     LocalStore& store = openStore(SO_TutoStep, "TutoStep");
     store.clear();
     store.setInt("Tutostep_number", 3);  // always 3: the terms screen is done
     store.flush();
 }
 
-void GAME_root::INIT_or_COLLECT_FREEBARVALUES() {
+void Data::INIT_or_COLLECT_FREEBARVALUES() {
     LocalStore& store = openStore(SO_FREEBAR_VALUES, "FREEBAR_VALUES");
     if (!store.has("SO_HARD_CURRENCY")) {
         GLB_User_ID = Generate_User_ID();
@@ -53,7 +54,7 @@ void GAME_root::INIT_or_COLLECT_FREEBARVALUES() {
     GLB_PERSONALIZED_ADS = store.getBool("SO_PERSONALIZED_ADS").value_or(false);
 }
 
-void GAME_root::writeFreebarValues(LocalStore& store) {
+void Data::writeFreebarValues(LocalStore& store) {
     if (GLB_User_ID) store.setText("SO_User_ID", *GLB_User_ID);
     store.setInt("SO_HARD_CURRENCY", GLB_HARD_CURRENCY);
     store.setInt("SO_SOFT_CURRENCY", GLB_SOFT_CURRENCY);
@@ -62,14 +63,14 @@ void GAME_root::writeFreebarValues(LocalStore& store) {
     store.setBool("SO_PERSONALIZED_ADS", GLB_PERSONALIZED_ADS);
 }
 
-void GAME_root::SO_SAVE_FREEBAR_VALUES() {
+void Data::SO_SAVE_FREEBAR_VALUES() {
     LocalStore& store = openStore(SO_FREEBAR_VALUES, "FREEBAR_VALUES");
     store.clear();
     writeFreebarValues(store);
     store.flush();
 }
 
-void GAME_root::SO_GET_STATS() {
+void Data::SO_GET_STATS() {
     LocalStore& store = openStore(SO_STATS, "SO_STATS");
     if (!store.has("SO_TOTAL_ADS_REWARDED")) return;
     GLB_TOTAL_ADS_REWARDED = store.getInt("SO_TOTAL_ADS_REWARDED").value_or(0);
@@ -78,7 +79,7 @@ void GAME_root::SO_GET_STATS() {
     GLB_BEST_SCORE_CHALLENGE = store.getInt("best_score_challenge").value_or(0);
 }
 
-void GAME_root::SO_SAVE_STATS() {
+void Data::SO_SAVE_STATS() {
     LocalStore& store = openStore(SO_STATS, "SO_STATS");
     store.clear();
     store.setInt("SO_TOTAL_ADS_REWARDED", GLB_TOTAL_ADS_REWARDED);
@@ -88,20 +89,20 @@ void GAME_root::SO_SAVE_STATS() {
     store.flush();
 }
 
-void GAME_root::SO_GET_CORE_DATES() {
+void Data::SO_GET_CORE_DATES() {
     LocalStore& store = openStore(SO_CORE_DATES, "SO_CORE_DATES");
-    const Date now = runtime_.clock().nowDateMs();
+    const Date now = runtime().clock().nowDateMs();
     GLB_DATE_RELOAD_TICKETS = store.getDate("DATE_RELOAD_TICKETS").value_or(now);
     GLB_END_SESSION_DATE = store.getDate("END_SESSION_DATE").value_or(now);
     GLB_START_SESSION_DATE = now;  // every read opens a session
     GLB_TOTAL_TIME_PLAYED = store.getInt("SO_TOTAL_TIME_PLAYED").value_or(0);
 }
 
-void GAME_root::SO_SAVE_CORE_DATES() {
+void Data::SO_SAVE_CORE_DATES() {
     LocalStore& store = openStore(SO_CORE_DATES, "SO_CORE_DATES");
     store.clear();
-    GLB_END_SESSION_DATE = runtime_.clock().nowDateMs();
-    GLB_TOTAL_TIME_PLAYED += TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE);
+    GLB_END_SESSION_DATE = runtime().clock().nowDateMs();
+    GLB_TOTAL_TIME_PLAYED += Shell::TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE);
     store.setDate("DATE_RELOAD_TICKETS", GLB_DATE_RELOAD_TICKETS);
     store.setDate("END_SESSION_DATE", GLB_END_SESSION_DATE);
     store.setDate("START_SESSION_DATE", GLB_START_SESSION_DATE);
@@ -109,17 +110,17 @@ void GAME_root::SO_SAVE_CORE_DATES() {
     store.flush();
 }
 
-void GAME_root::SO_GET_DATE_FIRST_LAUNCH() {
+void Data::SO_GET_DATE_FIRST_LAUNCH() {
     LocalStore& store = openStore(SO_FIRST_LAUNCH_DATE, "SO_FIRST_LAUNCH_DATE");
     if (auto stored = store.getDate("very_first_launch_date")) GLB_DATE_FIRST_LAUNCH = *stored;
-    const Date now = runtime_.clock().nowDateMs();
+    const Date now = runtime().clock().nowDateMs();
     if (now - GLB_DATE_FIRST_LAUNCH > kFirstLaunchMaxAgeMs) {
         GLB_DATE_FIRST_LAUNCH = now;
         SO_SAVE_DATE_FIRST_LAUNCH();
     }
 }
 
-void GAME_root::SO_SAVE_DATE_FIRST_LAUNCH() {
+void Data::SO_SAVE_DATE_FIRST_LAUNCH() {
     LocalStore& store = openStore(SO_FIRST_LAUNCH_DATE, "SO_FIRST_LAUNCH_DATE");
     store.clear();
     store.setDate("very_first_launch_date", GLB_DATE_FIRST_LAUNCH);

@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "presentation/Presentation.hpp"
 #include "runtime/art/ArtLibrary.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -12,25 +13,25 @@ namespace {
 constexpr const char* kGlowArt[] = {"globall_sprite", "globall_sprite2", "globall_sprite3"};
 }  // namespace
 
-void GAME_root::START_EMITION_FIREFLY() {
-    const double atX = randomRange_inclusive(0, stageRef().stageWidth());
-    const double atY = randomRange_inclusive(0, stageRef().stageHeight());
+void Presentation::START_EMITION_FIREFLY() {
+    const double atX = shell().randomRange_inclusive(0, stageRef().stageWidth());
+    const double atY = shell().randomRange_inclusive(0, stageRef().stageHeight());
     // -1 or 0, each half of the time.
-    const auto direction = static_cast<std::int32_t>(runtime_.random().next() * 2) - 1;
+    const auto direction = static_cast<std::int32_t>(runtime().random().next() * 2) - 1;
     EMIT_RANDOMN_FLY_PARTICLES(atX, atY, direction);
     motion().delayedCall(Ms{1000}, "START_EMITION_FIREFLY", [this] { START_EMITION_FIREFLY(); });
 }
 
-void GAME_root::EMIT_RANDOMN_FLY_PARTICLES(double atX, double atY, std::int32_t direction) {
+void Presentation::EMIT_RANDOMN_FLY_PARTICLES(double atX, double atY, std::int32_t direction) {
     auto emitter = std::make_unique<Particle_flying_rand>(*this);
-    emitter->name = "particle_flying_rand";
+    emitter->name = Particle_flying_rand::kInstanceName;
     emitter->x = atX;
     emitter->y = atY;
     emitter->Direction = direction;
     addChild(std::move(emitter));
 }
 
-Particle_flying_rand::Particle_flying_rand(GAME_root& root) : root_(root) {
+Particle_flying_rand::Particle_flying_rand(GameRoot& root) : root_(root) {
     className = "Particle_flying_rand";
     // A decoration: presses go through to what lies under it.
     mouseEnabled = false;
@@ -83,7 +84,7 @@ void Particle_flying_rand::removeallchild() {
 }
 
 double Particle_flying_rand::randomRange_inclusive(double a, double b) {
-    return root_.randomRange_inclusive(a, b);
+    return root_.shell().randomRange_inclusive(a, b);
 }
 
 double Particle_flying_rand::getRandom(double a, double b) {

@@ -8,11 +8,13 @@
 
 namespace vimble {
 
-class GAME_root;
+class GameRoot;
 
 class Particle_flying_rand : public Element {
 public:
-    explicit Particle_flying_rand(GAME_root& root);
+    // Many emitters share this name at once; nobody looks one up.
+    static constexpr const char* kInstanceName = "particle_flying_rand";
+    explicit Particle_flying_rand(GameRoot& root);
 
     std::int32_t Direction = 0;  // multiplies every displacement; set before the emitter is shown
     std::int32_t num_glow_balll = 0;
@@ -32,7 +34,7 @@ protected:
     void onFirstShown() override;
 
 private:
-    GAME_root& root_;
+    GameRoot& root_;
 };
 
 }  // namespace vimble

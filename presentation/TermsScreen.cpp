@@ -2,8 +2,10 @@
 // pages.
 #include "presentation/TermsScreen.hpp"
 
+#include "data/Data.hpp"
+#include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -15,8 +17,8 @@ std::string link(const std::string& href, const std::string& label) {
 
 }  // namespace
 
-POPUP_terms_services_ftux::POPUP_terms_services_ftux(GAME_root& root)
-    : GameElement(root, "POPUP_terms_services_ftux") {
+POPUP_terms_services_ftux::POPUP_terms_services_ftux(GameRoot& root)
+    : GameElement(root, "POPUP_terms_services_ftux", Layer::TermsScreen) {
     const std::string& site = root.runtime().settings().makerSite;
     partAs<TextField>("popup_term_service_FTUX/Term_of_Service_txt")
         .setHtmlText("<p>By tapping ACCEPT, you agree with Norvane " +
@@ -38,10 +40,10 @@ POPUP_terms_services_ftux::POPUP_terms_services_ftux(GAME_root& root)
             link(site + "/ads_consent.html", "Here") + "</p>");
 }
 
-void POPUP_terms_services_ftux::onFirstShown() {
+void POPUP_terms_services_ftux::layout() {
     const double ratio = root_.DEVICE_RATIO;
     const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    root_.fitDesignFrame(*this);
+    root_.shell().fitDesignFrame(*this);
 
     Element& backdrop = part("bg_black_transparent");
     backdrop.x = -x / ratio;
@@ -50,14 +52,15 @@ void POPUP_terms_services_ftux::onFirstShown() {
     backdrop.setHeight(H / ratio);
     backdrop.alpha = 0.6;
 
-    Element& terms = part("popup_term_service_FTUX");
-    Element& consent = part("popup_ads_consent_FTUX");
-    for (Element* panel : {&terms, &consent}) {
-        panel->x = (W / 2 - x) / ratio;
-        panel->y = (H / 2 - y) / ratio;
+    for (const char* panel : {"popup_term_service_FTUX", "popup_ads_consent_FTUX"}) {
+        part(panel).x = (W / 2 - x) / ratio;
+        part(panel).y = (H / 2 - y) / ratio;
     }
-    terms.visible = true;
-    consent.visible = false;
+}
+
+void POPUP_terms_services_ftux::onFirstShown() {
+    part("popup_term_service_FTUX").visible = true;
+    part("popup_ads_consent_FTUX").visible = false;
 
     part("popup_term_service_FTUX/btn_accept_terms")
         .addEventListener(EventType::Release, "Term_of_service_accepted",
@@ -95,20 +98,21 @@ void POPUP_terms_services_ftux::Ads_consent_Decline() {
 
 void POPUP_terms_services_ftux::End_Disclaimer_step() {
     root_.GLB_Tutostep_number = 3;
-    root_.SO_SAVE_TUTO_STEP();
-    root_.CHECK_FIRSTUX();
+    root_.data().SO_SAVE_TUTO_STEP();
+    root_.shell().CHECK_FIRSTUX();
     Kill_popup_app_presentation_slides();
 }
 
-void GAME_root::CONSTRUCT_TERMS_SERVICES_FTUX() {
-    if (getChildByName("popup_terms_services_ftux")) {
-        Make_sure_UI_layers_well_ordered();
+void Presentation::CONSTRUCT_TERMS_SERVICES_FTUX() {
+    if (find<POPUP_terms_services_ftux>()) {
+        shell().Make_sure_UI_layers_well_ordered();
         return;
     }
     auto popup = std::make_unique<POPUP_terms_services_ftux>(*this);
-    popup->name = "popup_terms_services_ftux";
+    popup->name = POPUP_terms_services_ftux::kInstanceName;
     // Directly behind whatever is frontmost now, so that stays above it.
-    addChildAt(std::move(popup), numChildren() > 0 ? numChildren() - 1 : 0);
+    Element& placed = addChildAt(std::move(popup), numChildren() > 0 ? numChildren() - 1 : 0);
+    layOutOne(placed);
 }
 
 }  // namespace vimble

@@ -9,7 +9,8 @@ class TextField;
 
 class POPUP_terms_services_ftux : public GameElement {
 public:
-    explicit POPUP_terms_services_ftux(GAME_root& root);
+    static constexpr const char* kInstanceName = "popup_terms_services_ftux";
+    explicit POPUP_terms_services_ftux(GameRoot& root);
 
     void Term_of_service_accepted();
     void Ads_consent_Accepted();
@@ -17,6 +18,9 @@ public:
     void End_Disclaimer_step();
     void Kill_popup_app_presentation_slides() { removeallchild(); }
     void kill() override { Kill_popup_app_presentation_slides(); }
+    // The design frame fitted to the stage, the backdrop over all of it, the panels in its middle.
+    void layout() override;
+    bool isPopup() const override { return true; }
 
 protected:
     void onFirstShown() override;

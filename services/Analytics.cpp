@@ -1,8 +1,8 @@
 // Analytics uploads of session data (not built yet).
-#include "shell/GAME_root.hpp"
+#include "services/Services.hpp"
 
 namespace vimble {
 
-void GAME_root::COLLECT_DATA_n_SEND_AMPLITUDE() {}
+void Services::COLLECT_DATA_n_SEND_AMPLITUDE() {}
 
 }  // namespace vimble

@@ -1,9 +1,9 @@
 // Connectivity: the internet flag, its probes and notices (not built yet: the flag stays false).
-#include "shell/GAME_root.hpp"
+#include "services/Services.hpp"
 
 namespace vimble {
 
-void GAME_root::onNetworkChange() {}
-void GAME_root::checkInternetConnection_INIT_BOOT() {}
+void Services::onNetworkChange() {}
+void Services::checkInternetConnection_INIT_BOOT() {}
 
 }  // namespace vimble

@@ -1,8 +1,8 @@
 // Activation and deactivation: saving stores and play time (not built yet).
-#include "shell/GAME_root.hpp"
+#include "services/Services.hpp"
 
 namespace vimble {
 
-void GAME_root::START_LISTEN_ENTER_QUIT_APP() {}
+void Services::START_LISTEN_ENTER_QUIT_APP() {}
 
 }  // namespace vimble

@@ -1,8 +1,8 @@
 // Sharing the best score (not built yet).
-#include "shell/GAME_root.hpp"
+#include "services/Services.hpp"
 
 namespace vimble {
 
-void GAME_root::FACEBOOK_INIT_SDK() {}
+void Services::FACEBOOK_INIT_SDK() {}
 
 }  // namespace vimble

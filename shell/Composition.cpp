@@ -1,86 +1,78 @@
-// Screen composition: the fixed layering order, the challenge teardown and the press bounce.
-#include <array>
+// Screen composition: the fixed layering order, play kept behind popups, the challenge teardown and
+// the press bounce.
+#include <vector>
 
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
+#include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 namespace {
 
-struct Layer {
-    const char* name;
-    bool editorPlaced;  // editor-placed children keep their own visibility
+// Back to front; the editor-placed layers keep their own visibility.
+constexpr Layer kLayeringOrder[] = {
+    Layer::TermsScreen,  Layer::BoardContainer, Layer::TopShade,    Layer::Shop,
+    Layer::Coins,        Layer::Level,          Layer::StarGauge,   Layer::Score,
+    Layer::BoardShadow,  Layer::Board,          Layer::Timer,       Layer::Countdown,
+    Layer::NetworkBadge, Layer::OutOfStars,     Layer::DebugHolder, Layer::ZoneGuides,
 };
-
-// Back to front.
-constexpr std::array<Layer, 22> kLayeringOrder{{
-    {"popup_terms_services_ftux", false},
-    {"BOARD_CONTAINER", true},
-    {"BG_FREEBAR_TOP_GRADIENT", false},
-    {"POPUP_IAP", false},
-    {"BLOCK_HC_SC", false},
-    {"BLOCK_FREEBAR_LEVEL", false},
-    {"BLOCK_STAR_CHANCE_GAUGE", false},
-    {"BLOCK_SCORE_AP", false},
-    {"SHADOW_BLACKBOARD", false},
-    {"BLACK_BOARD", false},
-    {"CHRONO_TIMER", false},
-    {"POPUP_STARTING_BLOCK", false},
-    {"popup_IC_btn_notifier", false},
-    {"POPUP_OUT_OF_STARS", false},
-    {"Debug_stats_memory_fps", true},
-    {"ZONING_SAFE_ZONE_NOTCH", true},
-    {"ZONING_HUD_AP_FREEBAR", true},
-    {"ZONING_BOARD", true},
-    {"ZONING_DECK", true},
-    {"ZONING_BOOSTERS_BOTTOM", true},
-    {"ZONING_SAFE_AREA_BOTTOM", true},
-    {"ZONING_VIMBLE_TABLE", true},
-}};
 
 }  // namespace
 
-void GAME_root::Make_sure_UI_layers_well_ordered() {
-    for (const Layer& layer : kLayeringOrder) {
-        Element* e = getChildByName(layer.name);
-        if (!e) continue;
-        bringToFront(*e);
-        if (!layer.editorPlaced) e->visible = true;
+void Shell::Make_sure_UI_layers_well_ordered() {
+    std::vector<Element*> lifted;
+    for (Layer layer : kLayeringOrder) {
+        switch (layer) {
+            case Layer::BoardContainer:
+                if (Element* e = getChildByName(kBoardContainer)) lifted.push_back(e);
+                break;
+            case Layer::DebugHolder:
+                if (Element* e = getChildByName(kDebugHolder)) lifted.push_back(e);
+                break;
+            case Layer::ZoneGuides:
+                for (const char* zone : kZoneGuides)
+                    if (Element* e = getChildByName(zone)) lifted.push_back(e);
+                break;
+            default:
+                for (size_t i = 0; i < numChildren(); ++i) {
+                    auto* e = dynamic_cast<GameElement*>(getChildAt(i));
+                    if (e && e->layer() == layer) {
+                        e->visible = true;
+                        lifted.push_back(e);
+                        break;  // names are unique on the root: the backmost one is meant
+                    }
+                }
+                break;
+        }
     }
+    for (Element* e : lifted) bringToFront(*e);
 }
 
-bool GAME_root::killNamed(const std::string& instanceName) {
-    auto* e = dynamic_cast<GameElement*>(getChildByName(instanceName));
-    if (!e) return false;
-    e->kill();
-    return true;
+void GameRoot::reapplyLayeringOrder() {
+    shell().Make_sure_UI_layers_well_ordered();
 }
 
-void GAME_root::detachNamed(const std::string& instanceName) {
-    if (Element* e = getChildByName(instanceName)) removeChild(*e);
-}
-
-void GAME_root::REMOVE_ALL_ACTION_PHASE() {
-    // A question still on its way would build its boxes on the main menu.
-    motion().cancelCalls("CHALLENGE_LAUNCHER");
-    motion().cancelCalls("CONSTRUCT_WOOD_BOX_PLATE");
-    GLB_NEW_QUESTION_LAUNCHED = false;
-    killNamed("BLACK_BOARD");
-    killNamed("CHRONO_TIMER");
-    killNamed("SPRITE_VIMBLE_TABLE");
-    killNamed("BG_BOARD_n_DECK");
-    detachNamed("SHADOW_BLACKBOARD");
-    killNamed("BLOCK_DECK");
-    killNamed("BLOCK_SCORE_AP");
-    killNamed("BLOCK_STAR_CHANCE_GAUGE");
-    for (int i = 0; i < 4; ++i) {
-        detachNamed("THUMB_woodbox_big_" + std::to_string(i));
-        detachNamed("SHADOW_BIG_WOODBOX" + std::to_string(i));
+Element& GameRoot::addBehindPopups(std::unique_ptr<Element> e) {
+    size_t at = numChildren();
+    for (size_t i = 0; i < numChildren(); ++i) {
+        auto* child = dynamic_cast<GameElement*>(getChildAt(i));
+        if (child && child->isPopup()) {
+            at = i;
+            break;
+        }
     }
+    Element& placed = addChildAt(std::move(e), at);
+    layOutOne(placed);
+    return placed;
 }
 
-void GAME_root::Bounce_motion_effect(Element& target) {
+void Shell::REMOVE_ALL_ACTION_PHASE() {
+    challenge().tearDownChallengeScreen();
+}
+
+void Shell::Bounce_motion_effect(Element& target) {
     target.scaleX = target.scaleY = 0.8;
     motion().to(target, Ms{200}, {{Prop::Scale, 1}}, {.ease = Ease::QuartOut});
 }

@@ -2,14 +2,14 @@
 #include "shell/GameElement.hpp"
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "runtime/art/ArtLibrary.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-GameElement::GameElement(GAME_root& root, const std::string& artClass) : root_(root), stage_(root.stageRef()) {
+GameElement::GameElement(GameRoot& root, const std::string& artClass, Layer layer)
+    : root_(root), stage_(root.stageRef()), layer_(layer) {
     root.runtime().art().buildInto(*this, artClass);
     className = artClass;
 }
@@ -23,6 +23,10 @@ Element& GameElement::part(std::string_view path) {
     return requirePart(*this, path);
 }
 
+void GameElement::beginExit() {
+    leaving_ = true;
+}
+
 std::string GameElement::stageKey(const std::string& what) const {
     // Unique per element, so two elements of one class never share a stage listener.
     return className + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." + what;
@@ -34,8 +38,7 @@ void GameElement::listenOnStage(EventType type, const std::string& what, Listene
     Listener guarded = [self = ref(), fn = std::move(fn)](Event& e) {
         if (self) fn(e);
     };
-    if (stage_.addEventListener(type, key, std::move(guarded)))
-        stageListeners_.push_back({type, key});
+    if (stage_.addEventListener(type, key, std::move(guarded))) stageListeners_.push_back({type, key});
 }
 
 void GameElement::stopListeningOnStage(EventType type, const std::string& what) {
@@ -49,6 +52,7 @@ bool GameElement::listeningOnStage(EventType type, const std::string& what) cons
 }
 
 void GameElement::removeallchild() {
+    leaving_ = true;
     for (const StageListener& l : stageListeners_) stage_.removeEventListener(l.type, l.key);
     stageListeners_.clear();
     root_.motion().cancelTweensOf(*this);

@@ -1,21 +1,23 @@
-// The base of every game element: built from its art class, knows the root, and leaves through
-// kill (start the exit) and removeallchild (finish it).
+// The base of every game element: built from its art class, knows the root, has one layout rule, and
+// leaves through kill (start the exit) and removeallchild (finish it).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/display/Element.hpp"
+#include "shell/Layers.hpp"
 
 namespace vimble {
 
-class GAME_root;
+class GameRoot;
 class Stage;
 
 class GameElement : public Element {
 public:
     // Fills the element from the art class of that name; the class name is also its className.
-    GameElement(GAME_root& root, const std::string& artClass);
+    GameElement(GameRoot& root, const std::string& artClass, Layer layer = Layer::None);
     ~GameElement() override;
 
     // Starts the exit; elements with an animated exit override it. The default leaves at once.
@@ -24,9 +26,19 @@ public:
     // then the element detaches itself (and is destroyed once the running handler returns).
     virtual void removeallchild();
 
-    GAME_root& root() { return root_; }
+    // Places and scales the element from the stage (size, DEVICE_RATIO, zone guides). Runs when the
+    // element is built and again in every layout pass, so a resize lays the screen out anew.
+    virtual void layout() {}
+    // Elements others are placed from (the coin block, the blackboard, the boxes) are laid out first.
+    virtual bool anchorsOthers() const { return false; }
+    // A popup covers the play under it: nothing the challenge builds may come in front of it.
+    virtual bool isPopup() const { return false; }
 
-protected:
+    Layer layer() const { return layer_; }
+    // Once its exit has started an element keeps where it is until it is gone.
+    bool leaving() const { return leaving_; }
+    GameRoot& root() { return root_; }
+
     // A required editor-placed part; a missing one is an art error naming class and part.
     Element& part(std::string_view path);
     template <class T>
@@ -36,17 +48,23 @@ protected:
             throw std::runtime_error(className + ": part \"" + std::string(path) + "\" has the wrong kind");
         return *p;
     }
+
+protected:
+    // Animated exits call this first: no more layout, no second press on the way out.
+    void beginExit();
     // Listeners this element puts on the stage, removed again by removeallchild.
     void listenOnStage(EventType type, const std::string& what, Listener fn);
     void stopListeningOnStage(EventType type, const std::string& what);
     bool listeningOnStage(EventType type, const std::string& what) const;
 
-    GAME_root& root_;
+    GameRoot& root_;
 
 private:
     // The stage outlives every element, the root included: listeners are removed through it even
     // while the root itself is being taken down.
     Stage& stage_;
+    Layer layer_;
+    bool leaving_ = false;
     std::string stageKey(const std::string& what) const;
     struct StageListener {
         EventType type;

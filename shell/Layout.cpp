@@ -1,5 +1,11 @@
-// Screen layout: one uniform scale from the stage size, the tall-screen rule, and the seven zone guides.
-#include "shell/GAME_root.hpp"
+// Screen layout: one uniform scale from the stage size, the tall-screen rule, the seven zone guides,
+// and the layout pass that places every element on the root by its own rule.
+#include <algorithm>
+#include <vector>
+
+#include "shell/EditorPlaced.hpp"
+#include "shell/GameElement.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -8,14 +14,14 @@ constexpr double kTallIdealRatio = 1920.0 / 1080.0;
 constexpr double kNotchHeight = 60;
 }  // namespace
 
-void GAME_root::RATIO_DEVICE() {
+void Shell::RATIO_DEVICE() {
     const double W = stageRef().stageWidth(), H = stageRef().stageHeight();
     DEVICE_RATIO = H / MASTER_REZ_H;
     NATIVE_RATIO = H / W;
     DEVICE_RATIO_H = H / MASTER_REZ_H;
 }
 
-void GAME_root::layoutPass() {
+void Shell::layoutPass() {
     const double W = stageRef().stageWidth(), H = stageRef().stageHeight();
     RATIO_DEVICE();
     // Taller than 2:1: scale as for a 16:9 stage of the same width.
@@ -34,13 +40,14 @@ void GAME_root::layoutPass() {
             z->scaleY = DEVICE_RATIO_H;
         }
     }
-    Element* notch = getChildByName("ZONING_SAFE_ZONE_NOTCH");
-    Element* hud = getChildByName("ZONING_HUD_AP_FREEBAR");
-    Element* board = getChildByName("ZONING_BOARD");
-    Element* deck = getChildByName("ZONING_DECK");
-    Element* boosters = getChildByName("ZONING_BOOSTERS_BOTTOM");
-    Element* safeBottom = getChildByName("ZONING_SAFE_AREA_BOTTOM");
-    Element* table = getChildByName("ZONING_VIMBLE_TABLE");
+    auto zone = [this](Zone z) { return getChildByName(zoneGuideName(z)); };
+    Element* notch = zone(Zone::Notch);
+    Element* hud = zone(Zone::TopBar);
+    Element* board = zone(Zone::Board);
+    Element* deck = zone(Zone::Deck);
+    Element* boosters = zone(Zone::BoostersBottom);
+    Element* safeBottom = zone(Zone::SafeAreaBottom);
+    Element* table = zone(Zone::Table);
     if (!notch || !hud || !board || !deck || !boosters || !safeBottom || !table) return;
 
     notch->setHeight(PHONE_NEXTGEN ? kNotchHeight : 0);
@@ -54,56 +61,72 @@ void GAME_root::layoutPass() {
     table->y = H - boosters->height() - table->height();
 }
 
-void GAME_root::firstLayoutPass() {
+void Shell::firstLayoutPass() {
     layoutPass();
     for (const char* zoneName : kZoneGuides)
         if (Element* z = getChildByName(zoneName)) z->visible = false;
+    layOutMessageBand();
 }
 
-void GAME_root::redrawScreen() {
+void Shell::redrawScreen() {
     layoutPass();
-    REFRESH_POSING_TOP_FREEBAR_INFOS();
-    if (Element* band = getChildByName("Tracing_module")) band->scaleX = band->scaleY = DEVICE_RATIO;
-    if (Element* debug = getChildByName("Debug_stats_memory_fps"))
-        debug->x = stageRef().stageWidth() - debug->width();
-    if (Element* loading = getChildByName("popup_loading_screen")) fitDesignFrame(*loading);
+    layOutMessageBand();
+    if (Element* debug = getChildByName(kDebugHolder)) debug->x = stageRef().stageWidth() - debug->width();
+    // Every element follows its own rule; the ones others are placed from go first.
+    std::vector<ElementRef> anchors, others;
+    for (size_t i = 0; i < numChildren(); ++i) {
+        auto* e = dynamic_cast<GameElement*>(getChildAt(i));
+        if (!e) continue;
+        (e->anchorsOthers() ? anchors : others).push_back(e->ref());
+    }
+    for (auto* list : {&anchors, &others})
+        for (ElementRef& e : *list)
+            if (e) layOutOne(*e.get());
 }
 
-void GAME_root::fitDesignFrame(Element& e) {
+void GameRoot::layOutOne(Element& e) {
+    // An element on its way out keeps where it is until it is gone.
+    if (auto* element = dynamic_cast<GameElement*>(&e); element && !element->leaving()) element->layout();
+}
+
+void Shell::REFRESH_POSING_TOP_FREEBAR_INFOS() {
+    // The top-bar blocks and the challenge header, each by its own rule; the coin block first, as
+    // the others sit beside and below it.
+    std::vector<GameElement*> blocks;
+    for (size_t i = 0; i < numChildren(); ++i) {
+        auto* e = dynamic_cast<GameElement*>(getChildAt(i));
+        if (!e) continue;
+        switch (e->layer()) {
+            case Layer::Coins:
+            case Layer::Level:
+            case Layer::StarGauge:
+            case Layer::Score:
+            case Layer::Timer:
+                blocks.push_back(e);
+                break;
+            default:
+                break;
+        }
+    }
+    std::stable_partition(blocks.begin(), blocks.end(),
+                          [](GameElement* e) { return e->layer() == Layer::Coins; });
+    for (GameElement* e : blocks) layOutOne(*e);
+}
+
+void Shell::fitDesignFrame(Element& e) {
     e.scaleX = e.scaleY = DEVICE_RATIO;
     e.x = (stageRef().stageWidth() - MASTER_REZ_W * DEVICE_RATIO) / 2;
     e.y = (stageRef().stageHeight() - MASTER_REZ_H * DEVICE_RATIO) / 2;
 }
 
-double GAME_root::zoneY(const char* zoneName) {
-    Element* z = getChildByName(zoneName);
+double Shell::zoneY(Zone zone) {
+    Element* z = getChildByName(zoneGuideName(zone));
     return z ? z->y : 0;
 }
 
-double GAME_root::zoneHeight(const char* zoneName) {
-    Element* z = getChildByName(zoneName);
+double Shell::zoneHeight(Zone zone) {
+    Element* z = getChildByName(zoneGuideName(zone));
     return z ? z->height() : 0;
-}
-
-void GAME_root::REFRESH_POSING_TOP_FREEBAR_INFOS() {
-    Element* coins = getChildByName("BLOCK_HC_SC");
-    if (!coins) return;
-    const double m = (zoneY("ZONING_HUD_AP_FREEBAR") + zoneHeight("ZONING_HUD_AP_FREEBAR")) / 2;
-    coins->y = m - coins->height();
-    if (Element* level = getChildByName("BLOCK_FREEBAR_LEVEL")) level->y = coins->y + coins->height();
-    if (Element* stars = getChildByName("BLOCK_STAR_CHANCE_GAUGE")) {
-        stars->x = 10 * DEVICE_RATIO;
-        stars->y = coins->y;
-    }
-    if (Element* score = getChildByName("BLOCK_SCORE_AP"))
-        score->y = zoneY("ZONING_SAFE_ZONE_NOTCH") + zoneHeight("ZONING_SAFE_ZONE_NOTCH") +
-                   (PHONE_NEXTGEN ? 10 * DEVICE_RATIO : 0);
-    Element* chrono = getChildByName("CHRONO_TIMER");
-    Element* board = getChildByName("BLACK_BOARD");
-    if (chrono && board) {
-        chrono->x = board->x + 30 * DEVICE_RATIO;
-        chrono->y = board->y + 30 * DEVICE_RATIO;
-    }
 }
 
 }  // namespace vimble

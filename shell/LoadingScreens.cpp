@@ -1,22 +1,22 @@
 // Both start-up screens fill the design frame, centred on the stage.
 #include "shell/LoadingScreens.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
-popup_splash_loading_screen::popup_splash_loading_screen(GAME_root& root)
+popup_splash_loading_screen::popup_splash_loading_screen(GameRoot& root)
     : GameElement(root, "popup_splash_loading_screen") {}
 
-void popup_splash_loading_screen::onFirstShown() {
-    root_.fitDesignFrame(*this);
+void popup_splash_loading_screen::layout() {
+    root_.shell().fitDesignFrame(*this);
 }
 
-Popup_loading_BRANDING::Popup_loading_BRANDING(GAME_root& root)
+Popup_loading_BRANDING::Popup_loading_BRANDING(GameRoot& root)
     : GameElement(root, "Popup_loading_BRANDING") {}
 
-void Popup_loading_BRANDING::onFirstShown() {
-    root_.fitDesignFrame(*this);
+void Popup_loading_BRANDING::layout() {
+    root_.shell().fitDesignFrame(*this);
 }
 
 }  // namespace vimble

@@ -7,22 +7,20 @@ namespace vimble {
 
 class popup_splash_loading_screen : public GameElement {
 public:
-    explicit popup_splash_loading_screen(GAME_root& root);
+    static constexpr const char* kInstanceName = "popup_loading_screen";
+    explicit popup_splash_loading_screen(GameRoot& root);
     void Kill_Splash_LoadingScreen() { removeallchild(); }
     void kill() override { Kill_Splash_LoadingScreen(); }
-
-protected:
-    void onFirstShown() override;
+    void layout() override;
 };
 
 class Popup_loading_BRANDING : public GameElement {
 public:
-    explicit Popup_loading_BRANDING(GAME_root& root);
+    static constexpr const char* kInstanceName = "popup_loading_BRANDING";
+    explicit Popup_loading_BRANDING(GameRoot& root);
     void Kill_BrandingScreen() { removeallchild(); }
     void kill() override { Kill_BrandingScreen(); }
-
-protected:
-    void onFirstShown() override;
+    void layout() override;
 };
 
 }  // namespace vimble

@@ -1,14 +1,15 @@
 // The message band: a one-line notice that slides in and hides itself 2 s after the latest message.
+#include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
-#include "shell/GAME_root.hpp"
+#include "shell/EditorPlaced.hpp"
 
 namespace vimble {
 
-void GAME_root::Tracing_trigger(const std::string& message) {
-    PLAYSOUND_FX_WOOSH();
-    Element* band = getChildByName("Tracing_module");
+void Shell::Tracing_trigger(const std::string& message) {
+    presentation().PLAYSOUND_FX_WOOSH();
+    Element* band = getChildByName(kMessageBand);
     if (!band) return;
-    if (auto* text = dynamic_cast<TextField*>(band->getChildByName("tracing"))) text->setText(message);
+    if (auto* text = dynamic_cast<TextField*>(band->getChildByName(kMessageBandText))) text->setText(message);
     band->x = stageRef().stageWidth() / 2.0 - band->width() / 2;
     bringToFront(*band);
     Tracing_ON = true;
@@ -17,11 +18,21 @@ void GAME_root::Tracing_trigger(const std::string& message) {
     motion().delayedCall(Ms{2000}, "Band_disappear", [this] { Band_disappear(); });
 }
 
-void GAME_root::Band_disappear() {
+void Shell::Band_disappear() {
     Tracing_ON = false;
-    Element* band = getChildByName("Tracing_module");
+    Element* band = getChildByName(kMessageBand);
     if (!band) return;
     motion().to(*band, Ms{1000}, {{Prop::Y, -band->height()}}, {.ease = Ease::QuartOut});
+}
+
+void Shell::layOutMessageBand() {
+    Element* band = getChildByName(kMessageBand);
+    if (!band) return;
+    band->scaleX = band->scaleY = DEVICE_RATIO;
+    band->x = stageRef().stageWidth() / 2.0 - band->width() / 2;
+    // A slide in progress ends where the new size puts it.
+    motion().cancelTweensOf(*band);
+    band->y = Tracing_ON ? 150 * DEVICE_RATIO : -band->height();
 }
 
 }  // namespace vimble

@@ -1,7 +1,7 @@
 // Operations many screens share: platform tests, random draws, the thousands formatter, time spans.
 #include <cmath>
 
-#include "shell/GAME_root.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -11,26 +11,26 @@ bool platformStartsWith(const Runtime& rt, const char* prefix) {
 }
 }  // namespace
 
-bool GAME_root::isAND() const {
-    return platformStartsWith(runtime_, "AND");
+bool Shell::isAND() const {
+    return platformStartsWith(runtime(), "AND");
 }
-bool GAME_root::isIOS() const {
-    return platformStartsWith(runtime_, "IOS");
+bool Shell::isIOS() const {
+    return platformStartsWith(runtime(), "IOS");
 }
-bool GAME_root::isWin() const {
-    return platformStartsWith(runtime_, "WIN");
+bool Shell::isWin() const {
+    return platformStartsWith(runtime(), "WIN");
 }
 
-double GAME_root::randomRange_inclusive(double min, double max) {
-    double u = runtime_.random().next();
+double Shell::randomRange_inclusive(double min, double max) {
+    double u = runtime().random().next();
     return std::floor(u * (max - min + 1)) + min;
 }
 
-double GAME_root::randomRange(double min, double max) {
+double Shell::randomRange(double min, double max) {
     return randomRange_inclusive(min, max);
 }
 
-std::string GAME_root::Number_formatter(double value, int /*decimals*/, int divisor) {
+std::string Shell::Number_formatter(double value, int /*decimals*/, int divisor) {
     double v = value / (divisor == 0 ? 1 : divisor);
     const auto whole = static_cast<long long>(std::trunc(v));
     // The sign stays in front of the groups: -1234 shows as -1,234.
@@ -44,7 +44,7 @@ std::string GAME_root::Number_formatter(double value, int /*decimals*/, int divi
     return sign + head + tail;
 }
 
-std::int32_t GAME_root::TIMESPAN_CALCULATOR(Date from, Date to) {
+std::int32_t Shell::TIMESPAN_CALCULATOR(Date from, Date to) {
     // Halves round toward positive infinity: floor(x + 0.5).
     return toInteger(std::floor(double(to - from) / 1000.0 + 0.5));
 }

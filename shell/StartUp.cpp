@@ -1,15 +1,21 @@
 // The start-up sequence: launch, loading screens, the boot timer and the first-run decision.
-#include "shell/GAME_root.hpp"
+#include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
+#include "monetisation/Monetisation.hpp"
+#include "presentation/Presentation.hpp"
+#include "services/Services.hpp"
+#include "shell/EditorPlaced.hpp"
 #include "shell/LoadingScreens.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
-void GAME_root::APP_START() {
-    const std::string& id = runtime_.device().platform;
+void Shell::APP_START() {
+    const std::string& id = runtime().device().platform;
     const std::string head = id.substr(0, 3);
     GLB_OS = head == "AND" ? "Android" : head == "IOS" ? "IOS" : head == "WIN" ? "Web" : "-";
 
-    if (Element* debug = getChildByName("Debug_stats_memory_fps")) {
+    if (Element* debug = getChildByName(kDebugHolder)) {
         debug->x = stageRef().stageWidth() - debug->width();
         debug->y = 200;
         debug->scaleX = debug->scaleY = 1.5;
@@ -17,12 +23,12 @@ void GAME_root::APP_START() {
     }
 
     I_C = false;
-    runtime_.addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",
-                            [this] { onNetworkChange(); });
+    runtime().addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",
+                             [this] { services().onNetworkChange(); });
 
     // Every other start-up value in one statement; the platform name was set first.
     OptionalText os = GLB_OS;
-    static_cast<GameRecord&>(*this) = GameRecord(runtime_.clock().nowDateMs());
+    static_cast<GameRecord&>(*this) = GameRecord(runtime().clock().nowDateMs());
     GLB_OS = os;
 
     // The stage already has its origin top-left and one stage pixel per device pixel.
@@ -32,13 +38,13 @@ void GAME_root::APP_START() {
 
     Launch_Main_loading_screen();
     if (isAND()) Launch_Branding_screen();
-    checkInternetConnection_INIT_BOOT();
+    services().checkInternetConnection_INIT_BOOT();
 
     OnlaunchApp_Loadbdd =
         motion().startTimer(Ms{300}, 2, [this](int tick) { timer_onlaunch_loadbdd_Listener(tick); });
 }
 
-void GAME_root::timer_onlaunch_loadbdd_Listener(int tick) {
+void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
     if (tick == 1) {
         Kill_Branding_screen();
         return;
@@ -49,85 +55,84 @@ void GAME_root::timer_onlaunch_loadbdd_Listener(int tick) {
     OnlaunchApp_Loadbdd = {};
 }
 
-void GAME_root::Launch_Main_loading_screen() {
-    constructNamed<popup_splash_loading_screen>("popup_loading_screen", WhenPresent::Nothing);
+void Shell::Launch_Main_loading_screen() {
+    constructNamed<popup_splash_loading_screen>(WhenPresent::Nothing);
 }
 
-void GAME_root::Launch_Branding_screen() {
-    constructNamed<Popup_loading_BRANDING>("popup_loading_BRANDING", WhenPresent::Nothing);
+void Shell::Launch_Branding_screen() {
+    constructNamed<Popup_loading_BRANDING>(WhenPresent::Nothing);
 }
 
-void GAME_root::Kill_Main_loading_screen() {
-    if (auto* s = dynamic_cast<popup_splash_loading_screen*>(getChildByName("popup_loading_screen")))
-        s->Kill_Splash_LoadingScreen();
+void Shell::Kill_Main_loading_screen() {
+    if (auto* s = find<popup_splash_loading_screen>()) s->Kill_Splash_LoadingScreen();
 }
 
-void GAME_root::Kill_Branding_screen() {
-    if (auto* s = dynamic_cast<Popup_loading_BRANDING*>(getChildByName("popup_loading_BRANDING")))
-        s->Kill_BrandingScreen();
+void Shell::Kill_Branding_screen() {
+    if (auto* s = find<Popup_loading_BRANDING>()) s->Kill_BrandingScreen();
 }
 
-bool GAME_root::CHECK_APP_VERSION() {
-    std::optional<std::string> held = readVersionFile();
-    saveFile();
+bool Shell::CHECK_APP_VERSION() {
+    std::optional<std::string> held = data().readVersionFile();
+    data().saveFile();
     return held.value_or("") != *currentVersion;
 }
 
-void GAME_root::CHECK_FIRSTUX() {
-    if (readVersionFile()) {
+void Shell::CHECK_FIRSTUX() {
+    Data& store = data();
+    if (store.readVersionFile()) {
         if (!CHECK_APP_VERSION()) {
-            if (!storedTutoStep())
+            if (!store.storedTutoStep())
                 firstRun();
             else
                 RUN_APP_GOOD_CASE();
         } else {
-            GLB_DATE_FIRST_LAUNCH = runtime_.clock().nowDateMs();
-            SO_SAVE_DATE_FIRST_LAUNCH();
-            if (!storedTutoStep()) storeFirstTutoStep();
+            GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
+            store.SO_SAVE_DATE_FIRST_LAUNCH();
+            if (!store.storedTutoStep()) store.storeFirstTutoStep();
             RUN_APP_GOOD_CASE();
         }
         return;
     }
-    GLB_DATE_FIRST_LAUNCH = runtime_.clock().nowDateMs();
-    SO_SAVE_DATE_FIRST_LAUNCH();
+    GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
+    store.SO_SAVE_DATE_FIRST_LAUNCH();
     firstRun();
 }
 
-void GAME_root::firstRun() {
-    saveFile();
-    if (!storedTutoStep()) storeFirstTutoStep();
+void Shell::firstRun() {
+    data().saveFile();
+    if (!data().storedTutoStep()) data().storeFirstTutoStep();
     RUN_APP_GOOD_CASE();
 }
 
-void GAME_root::RUN_APP_GOOD_CASE() {
-    GLB_Language = runtime_.device().locale;
+void Shell::RUN_APP_GOOD_CASE() {
+    GLB_Language = runtime().device().locale;
     // Every path stores a step before it gets here; a store that could not keep it still ran step 1.
-    GLB_Tutostep_number = storedTutoStep().value_or(1);
+    GLB_Tutostep_number = data().storedTutoStep().value_or(1);
 
     if (!GLB_INIT_CORE_DATAS_STARTUP) {
-        INIT_or_COLLECT_FREEBARVALUES();
-        if (!isWin()) INIT_AD_SDK();
-        INIT_GLB_ARRAY_IAP_DICTIONNARY();
-        INIT_INAPP_PAYMENT();
-        FACEBOOK_INIT_SDK();
-        SO_GET_STATS();
-        SO_GET_CORE_DATES();
-        SO_GET_DATE_FIRST_LAUNCH();
-        LAUNCH_ROUTINES_CLOCK();
+        data().INIT_or_COLLECT_FREEBARVALUES();
+        if (!isWin()) monetisation().INIT_AD_SDK();
+        monetisation().INIT_GLB_ARRAY_IAP_DICTIONNARY();
+        monetisation().INIT_INAPP_PAYMENT();
+        services().FACEBOOK_INIT_SDK();
+        data().SO_GET_STATS();
+        data().SO_GET_CORE_DATES();
+        data().SO_GET_DATE_FIRST_LAUNCH();
+        monetisation().LAUNCH_ROUTINES_CLOCK();
         GLB_INIT_CORE_DATAS_STARTUP = true;
     }
 
     if (GLB_Tutostep_number == 1) {
         Kill_Main_loading_screen();
-        CONSTRUCT_TERMS_SERVICES_FTUX();
-        START_LISTEN_ENTER_QUIT_APP();
-        COLLECT_DATA_n_SEND_AMPLITUDE();
+        presentation().CONSTRUCT_TERMS_SERVICES_FTUX();
+        services().START_LISTEN_ENTER_QUIT_APP();
+        services().COLLECT_DATA_n_SEND_AMPLITUDE();
     } else if (GLB_Tutostep_number == 3) {
         Launch_Main_loading_screen();
-        INIT_MAIN_MENU();
-        START_EMITION_FIREFLY();
-        START_LISTEN_ENTER_QUIT_APP();
-        COLLECT_DATA_n_SEND_AMPLITUDE();
+        challenge().INIT_MAIN_MENU();
+        presentation().START_EMITION_FIREFLY();
+        services().START_LISTEN_ENTER_QUIT_APP();
+        services().COLLECT_DATA_n_SEND_AMPLITUDE();
     }
 }
 

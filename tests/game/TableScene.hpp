@@ -25,6 +25,8 @@ public:
         root.CONSTRUCT_BLOCK_FREEBAR_LEVEL();
         root.stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
                                          [this](Event&) { root.START_DRAW_STYLUS(); });
+        // In play, as after the countdown: answers are judged and questions launched.
+        root.GLB_STEP_ACTION_PHASE = true;
         root.INIT_EQUATION_SELECTOR();
         root.CHALLENGE_LAUNCHER();
         game.runtime().settle();

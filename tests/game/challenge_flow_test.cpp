@@ -102,7 +102,7 @@ TEST(ChallengeStart, BlackboardSitsCentredInItsBandWithItsShadowBelow) {
     Element& shadow = *game->find("SHADOW_BLACKBOARD");
     EXPECT_NEAR(board.x + board.width() / 2, 180, 1e-9);
     EXPECT_NEAR(board.y + board.height() / 2,
-                root.zoneY("ZONING_BOARD") + root.zoneHeight("ZONING_BOARD") / 2, 1e-9);
+                root.zoneY(Shell::Zone::Board) + root.zoneHeight(Shell::Zone::Board) / 2, 1e-9);
     EXPECT_DOUBLE_EQ(shadow.x, board.x + board.width() / 2);
     EXPECT_DOUBLE_EQ(shadow.y, board.y + board.height());
     EXPECT_LT(root.getChildIndex(shadow), root.getChildIndex(board));
@@ -141,7 +141,7 @@ TEST_P(OutOfStars, ThirdLossOpensThePopupStopsTheClockAndCoversTheBoxes) {
     Rect covered = dim.getBounds(&game->runtime().stage());
     EXPECT_NEAR(covered.width, W, 0.5);
     EXPECT_NEAR(covered.height, H, 0.5);
-    EXPECT_NEAR(game->find("POPUP_OUT_OF_STARS/UI_box")->y, H / 2, 1e-9);
+    EXPECT_NEAR(game->find("POPUP_OUT_OF_STARS/UI_box")->localToGlobal({0, 0}).y, H / 2, 1e-9);
 
     // The clock stays stopped and the boxes beneath take no swipe.
     answerEmpty(*game);
@@ -238,11 +238,11 @@ TEST_P(Finish, ShowsScoreAndLevelAndANewBestOnlyWhenBeaten) {
     EXPECT_EQ(textOf(*game, "POPUP_CHALLENGE_FINISH/UI_box/tf_score_amount_txt"), "15");
     EXPECT_EQ(textOf(*game, "POPUP_CHALLENGE_FINISH/UI_box/tf_level_amount_txt"),
               "Level " + std::to_string(root.GLB_GENERAL_LEVEL_PLAYER));
-    EXPECT_NEAR(game->find("POPUP_CHALLENGE_FINISH/UI_box")->y, 1136 / 2.0, 1e-9);
+    EXPECT_NEAR(game->find("POPUP_CHALLENGE_FINISH/UI_box")->localToGlobal({0, 0}).y, 1136 / 2.0, 1e-9);
     Element& ribbon = *game->find("POPUP_CHALLENGE_FINISH/FLAG_BEST_SCORE");
     EXPECT_EQ(ribbon.visible, c.newBest);
     if (c.newBest) {
-        EXPECT_DOUBLE_EQ(ribbon.y, 0);
+        EXPECT_NEAR(ribbon.localToGlobal({0, 0}).y, 0, 1e-9) << "hangs from the top edge";
     }
     EXPECT_EQ(countOf(sounds, "Sound_applause"), c.newBest ? 1 : 0);
     const std::int32_t best = c.newBest ? 15 : c.bestBefore;

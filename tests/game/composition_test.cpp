@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GameHarness.hpp"
+#include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
 
 namespace vimble {
@@ -38,23 +39,27 @@ TEST(Layering, PassWithOnlyTheEditorPlacedChildren) {
     root.Make_sure_UI_layers_well_ordered();
     EXPECT_EQ(tail(game.childNames(), kAlwaysPresentOrder.size()), kAlwaysPresentOrder);
     EXPECT_FALSE(root.getChildByName("Debug_stats_memory_fps")->visible);
-    for (const char* zone : GAME_root::kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible);
+    for (const char* zone : kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible);
 }
 
 TEST(Layering, ListedElementsComeForwardInOrderAndShow) {
-    GameHarness game;
+    GameHarness game({.launch = false});
     GAME_root& root = game.root();
-    // Added in the wrong order, some hidden, with unlisted ones on top.
-    addNamed(root, "POPUP_OUT_OF_STARS", false);
-    addNamed(root, "BLACK_BOARD");
-    addNamed(root, "BLOCK_HC_SC", false);
-    addNamed(root, "popup_terms_services_ftux");
-    addNamed(root, "POPUP_CHALLENGE_FINISH");
-    addNamed(root, "BTN_start_challenge");
+    root.firstLayoutPass();
+    // Built in the wrong order, some hidden, with unlisted ones on top.
+    root.CONSTRUCT_POPUP_OUT_OF_STARS();
+    root.CONSTRUCT_BLACK_BOARD();
+    root.CONSTRUCT_BLOCK_HC_SC();
+    root.CONSTRUCT_TERMS_SERVICES_FTUX();
+    root.CONSTRUCT_POPUP_CHALLENGE_FINISH();
+    root.CONSTRUCT_BTN_START_AP();
+    addNamed(root, "popup_loading_screen");
+    root.getChildByName("POPUP_OUT_OF_STARS")->visible = false;
+    root.getChildByName("BLOCK_HC_SC")->visible = false;
     root.Make_sure_UI_layers_well_ordered();
 
     std::vector<std::string> expected = {"popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC",
-                                         "BLACK_BOARD", "POPUP_OUT_OF_STARS"};
+                                         "SHADOW_BLACKBOARD",         "BLACK_BOARD",     "POPUP_OUT_OF_STARS"};
     std::vector<std::string> names = game.childNames();
     auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
     for (size_t i = 1; i < expected.size(); ++i)
@@ -77,9 +82,9 @@ TEST(Layering, ConstructingAPresentNameCreatesNothing) {
     EXPECT_EQ(root.numChildren(), before);
 
     // A reordering constructor lifts the listed elements when its name is present.
-    addNamed(root, "BLOCK_HC_SC");
-    addNamed(root, "popup_terms_services_ftux");
-    addNamed(root, "BLOCK_DECK");
+    root.CONSTRUCT_BLOCK_HC_SC();
+    root.CONSTRUCT_TERMS_SERVICES_FTUX();
+    root.CONSTRUCT_BLOCK_DECK();
     root.CONSTRUCT_TERMS_SERVICES_FTUX();
     std::vector<std::string> names = game.childNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "popup_terms_services_ftux"), 1);
@@ -89,15 +94,19 @@ TEST(Layering, ConstructingAPresentNameCreatesNothing) {
 }
 
 TEST(Teardown, RemovesWhatIsPresentAndSkipsTheRest) {
-    GameHarness game;
+    GameHarness game({.launch = false});
     GAME_root& root = game.root();
-    for (const char* n : {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0",
-                          "THUMB_woodbox_big_3", "BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT"})
-        addNamed(root, n);
+    root.firstLayoutPass();
+    root.CONSTRUCT_BLACK_BOARD();
+    root.CONSTRUCT_WOOD_BOX_PLATE(0);
+    root.CONSTRUCT_WOOD_BOX_PLATE(3);
+    root.CONSTRUCT_BLOCK_HC_SC();
+    root.CONSTRUCT_BG_FREEBAR_TOP_GRADIENT();
+    addNamed(root, "popup_loading_screen");
     root.REMOVE_ALL_ACTION_PHASE();
     game.runtime().settle();
-    for (const char* gone :
-         {"SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0", "THUMB_woodbox_big_3"})
+    for (const char* gone : {"BLACK_BOARD", "SHADOW_BLACKBOARD", "THUMB_woodbox_big_0", "SHADOW_BIG_WOODBOX0",
+                             "THUMB_woodbox_big_3", "SHADOW_BIG_WOODBOX3"})
         EXPECT_EQ(root.getChildByName(gone), nullptr) << gone;
     for (const char* kept : {"BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT", "popup_loading_screen"})
         EXPECT_NE(root.getChildByName(kept), nullptr) << kept;

@@ -14,7 +14,7 @@ TEST(CrossTable, BoxesLieInACrossOnTheTableWithShadowsUnder) {
     for (auto [w, h] : {std::pair{640, 1136}, {360, 780}, {1080, 1920}}) {
         TableScene t({.width = w, .height = h});
         GAME_root& root = t.root;
-        const double Zy = root.zoneY("ZONING_VIMBLE_TABLE"), Zh = root.zoneHeight("ZONING_VIMBLE_TABLE");
+        const double Zy = root.zoneY(Shell::Zone::Table), Zh = root.zoneHeight(Shell::Zone::Table);
         const double o = std::trunc(50 * root.DEVICE_RATIO);
         const double rows[] = {Zh / 4, Zh / 2, Zh * 3 / 4, Zh / 2};
         for (int n = 0; n < 4; ++n) {
@@ -49,7 +49,7 @@ TEST(CrossTable, VerticalOffsetIsCutNotRounded) {
         t.root.DEVICE_RATIO = ratio;
         t.root.PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
         t.game.advance(250);
-        const double Zy = t.root.zoneY("ZONING_VIMBLE_TABLE"), Zh = t.root.zoneHeight("ZONING_VIMBLE_TABLE");
+        const double Zy = t.root.zoneY(Shell::Zone::Table), Zh = t.root.zoneHeight(Shell::Zone::Table);
         EXPECT_DOUBLE_EQ(t.box(0)->y - (Zy + Zh / 4), o) << "ratio " << ratio;
         EXPECT_DOUBLE_EQ(t.box(0)->scaleX, ratio);
     }
@@ -57,7 +57,7 @@ TEST(CrossTable, VerticalOffsetIsCutNotRounded) {
 
 TEST(CrossTable, TopAndBottomTiltClockwiseSidesCounterClockwise) {
     TableScene t;
-    t.root.detachNamed("CHRONO_TIMER");  // no timeout launches in between
+    t.root.removeChild(*t.root.getChildByName("CHRONO_TIMER"));  // no timeout launches in between
     bool sawEveryTilt[2][8] = {};
     for (int question = 0; question < 40; ++question) {
         for (int n = 0; n < 4; ++n) {
@@ -154,8 +154,8 @@ TEST(Swipe, PressesAwayFromTheBoxesStartNothing) {
     // Between two questions no box exists; on the felt there is none to press.
     t.root.PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
     t.game.advance(50);
-    const Point gap = {t.root.stageRef().stageWidth() / 2.0, t.root.zoneY("ZONING_VIMBLE_TABLE") + 100};
-    for (Point p : {gap, Point{10, t.root.zoneY("ZONING_VIMBLE_TABLE") + 10}}) {
+    const Point gap = {t.root.stageRef().stageWidth() / 2.0, t.root.zoneY(Shell::Zone::Table) + 100};
+    for (Point p : {gap, Point{10, t.root.zoneY(Shell::Zone::Table) + 10}}) {
         t.game.press(p.x, p.y);
         t.game.backend().step();
         t.game.release(p.x, p.y);

@@ -12,6 +12,8 @@ namespace {
 
 class Equations : public ::testing::Test {
 protected:
+    // Questions come only while a challenge is in play.
+    Equations() { root.GLB_STEP_ACTION_PHASE = true; }
     testing::GameHarness game{{.seed = 7, .launch = false}};
     GAME_root& root = game.root();
 };
@@ -134,6 +136,7 @@ TEST_F(Equations, ASeedReproducesTheQuestions) {
     auto questions = [](std::uint64_t seed) {
         testing::GameHarness g({.seed = seed, .launch = false});
         GAME_root& r = g.root();
+        r.GLB_STEP_ACTION_PHASE = true;
         std::vector<std::string> out;
         r.GLB_STEP_DIFFI_GENERAL = 12;
         r.GLB_ITERATION_STEP_DIFFI_GEN = 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.hpp"
+#include "shell/EditorPlaced.hpp"
 
 namespace vimble {
 namespace {
@@ -24,19 +25,19 @@ TEST_P(Layout, ScaleAndZones) {
     EXPECT_NEAR(root.DEVICE_RATIO, c.ratio, 1e-9);
     EXPECT_NEAR(root.DEVICE_RATIO_H, c.ratioH, 1e-9);
     EXPECT_EQ(root.PHONE_NEXTGEN, c.tall);
-    EXPECT_NEAR(root.zoneHeight("ZONING_SAFE_ZONE_NOTCH"), c.notch, 1e-9);
+    EXPECT_NEAR(root.zoneHeight(Shell::Zone::Notch), c.notch, 1e-9);
 
     // The bands stack from the notch down, and the table band sits on the bottom band.
     const double H = c.height;
-    EXPECT_NEAR(root.zoneY("ZONING_HUD_AP_FREEBAR"), c.notch, 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_BOARD"), c.notch + root.zoneHeight("ZONING_HUD_AP_FREEBAR"), 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_DECK"), root.zoneY("ZONING_BOARD") + root.zoneHeight("ZONING_BOARD"),
+    EXPECT_NEAR(root.zoneY(Shell::Zone::TopBar), c.notch, 1e-9);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Board), c.notch + root.zoneHeight(Shell::Zone::TopBar), 1e-9);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Deck), root.zoneY(Shell::Zone::Board) + root.zoneHeight(Shell::Zone::Board),
                 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_BOOSTERS_BOTTOM") + root.zoneHeight("ZONING_BOOSTERS_BOTTOM"), H, 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_VIMBLE_TABLE") + root.zoneHeight("ZONING_VIMBLE_TABLE"),
-                root.zoneY("ZONING_BOOSTERS_BOTTOM"), 1e-9);
-    EXPECT_NEAR(root.zoneY("ZONING_SAFE_AREA_BOTTOM"), H, 1e-9);
-    for (const char* zone : GAME_root::kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible) << zone;
+    EXPECT_NEAR(root.zoneY(Shell::Zone::BoostersBottom) + root.zoneHeight(Shell::Zone::BoostersBottom), H, 1e-9);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Table) + root.zoneHeight(Shell::Zone::Table),
+                root.zoneY(Shell::Zone::BoostersBottom), 1e-9);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::SafeAreaBottom), H, 1e-9);
+    for (const char* zone : kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible) << zone;
 
     // The loading screen's design frame is centred on the stage.
     Element* loading = root.getChildByName("popup_loading_screen");
@@ -57,7 +58,7 @@ TEST(LayoutResize, TallToRegularClearsTheNotchAndRefits) {
     ASSERT_TRUE(root.PHONE_NEXTGEN);
     game.runtime().stage().resize(1080, 1920);
     EXPECT_FALSE(root.PHONE_NEXTGEN);
-    EXPECT_NEAR(root.zoneHeight("ZONING_SAFE_ZONE_NOTCH"), 0, 1e-9);
+    EXPECT_NEAR(root.zoneHeight(Shell::Zone::Notch), 0, 1e-9);
     EXPECT_NEAR(root.DEVICE_RATIO, 1920.0 / 1136, 1e-9);
     Element* band = root.getChildByName("Tracing_module");
     EXPECT_NEAR(band->scaleX, root.DEVICE_RATIO, 1e-9);
@@ -71,32 +72,26 @@ TEST(LayoutResize, TallToRegularClearsTheNotchAndRefits) {
 TEST(LayoutResize, TopBarBlocksFollowTheRules) {
     GameHarness game({.width = 360, .height = 780});
     GAME_root& root = game.root();
-    // Stand-ins for the top bar: only their names and sizes matter to the layout.
-    auto block = [&](const char* blockName, double w, double h) -> Element& {
-        auto e = std::make_unique<Element>();
-        e->name = blockName;
-        e->graphics().beginFill(0xFFFFFF);
-        e->graphics().drawRect(0, 0, w, h);
-        return root.addChild(std::move(e));
-    };
-    Element& coins = block("BLOCK_HC_SC", 200, 40);
-    Element& level = block("BLOCK_FREEBAR_LEVEL", 200, 20);
-    Element& score = block("BLOCK_SCORE_AP", 100, 30);
+    root.CONSTRUCT_BLOCK_HC_SC();
+    root.CONSTRUCT_BLOCK_FREEBAR_LEVEL();
+    root.CONSTRUCT_BLOCK_SCORE_AP();
+    Element& coins = *root.getChildByName("BLOCK_HC_SC");
+    Element& level = *root.getChildByName("BLOCK_FREEBAR_LEVEL");
+    Element& score = *root.getChildByName("BLOCK_SCORE_AP");
     game.runtime().stage().resize(1080, 1920);
-    const double m = (root.zoneY("ZONING_HUD_AP_FREEBAR") + root.zoneHeight("ZONING_HUD_AP_FREEBAR")) / 2;
-    EXPECT_NEAR(coins.y, m - 40, 1e-9);
-    EXPECT_NEAR(level.y, coins.y + 40, 1e-9);
+    const double m = (root.zoneY(Shell::Zone::TopBar) + root.zoneHeight(Shell::Zone::TopBar)) / 2;
+    EXPECT_NEAR(coins.y, m - coins.height(), 1e-9);
+    EXPECT_NEAR(level.y, coins.y + coins.height(), 1e-9);
     EXPECT_NEAR(score.y, 0, 1e-9) << "no notch and no tall-screen offset";
 
     game.runtime().stage().resize(360, 780);
     EXPECT_NEAR(score.y, 60 + 10 * root.DEVICE_RATIO, 1e-9);
 
-    // Without the coin block nothing moves.
+    // Without the coin block the level gauge keeps its own rule's place.
     root.removeChild(coins);
     game.runtime().settle();
-    level.y = 5;
     game.runtime().stage().resize(1080, 1920);
-    EXPECT_EQ(level.y, 5);
+    EXPECT_NEAR(level.y, 60 * root.DEVICE_RATIO, 1e-9);
 }
 
 }  // namespace

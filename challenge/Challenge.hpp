@@ -1,0 +1,80 @@
+// The challenge's face: questions and the ladder, the cross table and the swipe, judging, the
+// challenge screens and the main menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/GameRoot.hpp"
+
+namespace vimble {
+
+class Challenge : public virtual GameRoot {
+public:
+    // --- questions (challenge/Equations.cpp)
+    void INIT_EQUATION_SELECTOR();
+    void CHALLENGE_LAUNCHER();
+    void CALCULATE_EQUATION_TYPE_RANGE();
+    void CALCULATE_VALUE_NUMBER_RANGE_FOR_EQUATION(std::int32_t iteration);
+    std::string EQUATION_TYPE_CREATION(std::int32_t type);
+    void SHUFFLE_ARRAY(std::vector<std::string>& list);
+    void DISPLAY_EQUATION_ON_BLACK_BOARD(const std::string& text);
+
+    // --- cross table and swipe (challenge/CrossTable.cpp, AnswerDeck.cpp, Swipe.cpp, FingerTrail.cpp)
+    void CONSTRUCT_SPRITE_ZONE_PLATE();
+    void PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+    void CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index);
+    void CONSTRUCT_BLOCK_DECK();
+    void INIT_HITTEST_VIMBLETABLE_CHECKER();
+    void STOP_HITTEST_VIMBLETABLE_CHECKER();
+    void HIT_TEST_VIMBLE_TABLE();
+    // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
+    void START_DRAW_STYLUS();
+    void draws();
+    void stopdraw();
+    // A swipe in progress ends without a judgement: the entry and the trail go.
+    void endSwipeUnjudged();
+
+    // --- judging (challenge/AnswerCheck.cpp, QuestionTimer.cpp, StarGauge.cpp, ScoreBlock.cpp, ...)
+    // The one gate of answers and questions: a challenge is in play from its start until the
+    // out-of-stars or finish popup comes up, and again after a rewarded continue.
+    bool challengeInPlay();
+    void PLAYER_ANSWER_CHECKER();
+    // The one way a star chance is lost, by a wrong answer or a timeout; a timeout also replaces
+    // the question.
+    void loseStarChance(bool replaceQuestion);
+    void INCREASE_STAR_AMOUNT();
+    void LEVEL_UP_PROCESS();
+    void UPDATE_DISPLAY_LVL();
+    void OUT_Of_STAR();
+    void CONSTRUCT_BLOCK_CHRONO_TIMER();
+    void CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();
+    void CONSTRUCT_BLOCK_SCORE_AP();
+    void CONSTRUCT_BLOCK_FREEBAR_LEVEL();
+    void CONSTRUCT_GOOD_ANSWER_ANIM();
+    void CONSTRUCT_BAD_ANSWER_ANIM();
+
+    // --- challenge screens and main menu (challenge/ChallengeLauncher.cpp, Blackboard.cpp, ...)
+    void ACTIONPHASE_GAME_LAUNCHER();
+    void CALL_START_CHALLENGE();
+    void CONSTRUCT_BG_BOARD_n_DECK();
+    void CONSTRUCT_BLACK_BOARD();
+    void CONSTRUCT_POPUP_STARTING_BLOCK();
+    void CONSTRUCT_POPUP_OUT_OF_STARS();
+    void CONSTRUCT_POPUP_CHALLENGE_FINISH();
+    void INIT_MAIN_MENU();
+    void CONSTRUCT_BG_FREEBAR_TOP_GRADIENT();
+    void CONSTRUCT_BLOCK_HC_SC();
+    void REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
+    void CONSTRUCT_BTN_START_AP();
+    void CONSTRUCT_BLOCK_BEST_SCORE();
+    // The challenge screen's elements in the order the teardown removes them.
+    void tearDownChallengeScreen();
+
+private:
+    // randomRange_inclusive stored into an integer.
+    std::int32_t draw(double min, double max);
+};
+
+}  // namespace vimble

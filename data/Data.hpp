@@ -1,0 +1,52 @@
+// Player data's face: the named stores, the version file and the player identifier.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "data/GUID.hpp"
+#include "shell/GameRoot.hpp"
+
+namespace vimble {
+
+class Data : public virtual GameRoot {
+public:
+    // --- the version file (data/VersionFile.cpp)
+    void saveFile();
+    // The version file's whole content, or nothing when it is missing or unreadable.
+    std::optional<std::string> readVersionFile();
+
+    // --- the stores (data/Stores.cpp)
+    std::optional<std::int32_t> storedTutoStep();
+    // The first-run step storage: step 1 when no step is stored.
+    void storeFirstTutoStep();
+    void SO_SAVE_TUTO_STEP();
+    void INIT_or_COLLECT_FREEBARVALUES();
+    void SO_SAVE_FREEBAR_VALUES();
+    void SO_GET_STATS();
+    void SO_SAVE_STATS();
+    void SO_GET_CORE_DATES();
+    void SO_SAVE_CORE_DATES();
+    void SO_GET_DATE_FIRST_LAUNCH();
+    void SO_SAVE_DATE_FIRST_LAUNCH();
+
+    // --- the player identifier (data/PlayerId.cpp)
+    std::string Generate_User_ID();
+
+    // Store handles, opened on first use.
+    LocalStore* SO_TutoStep = nullptr;
+    LocalStore* SO_FREEBAR_VALUES = nullptr;
+    LocalStore* SO_STATS = nullptr;
+    LocalStore* SO_CORE_DATES = nullptr;
+    LocalStore* SO_FIRST_LAUNCH_DATE = nullptr;
+
+private:
+    LocalStore& openStore(LocalStore*& handle, const char* storeName);
+    void writeFreebarValues(LocalStore& store);
+
+    GUID guid_;
+    bool versionWriteReported_ = false;
+};
+
+}  // namespace vimble

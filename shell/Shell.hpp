@@ -1,0 +1,67 @@
+// The application shell's face: the shared operations, start-up and first run, layout, composition and
+// the message band.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/GameRoot.hpp"
+
+namespace vimble {
+
+class Shell : public virtual GameRoot {
+public:
+    // --- shared operations (shell/SharedOperations.cpp)
+    bool isAND() const;
+    bool isIOS() const;
+    bool isWin() const;
+    double randomRange_inclusive(double min, double max);
+    double randomRange(double min, double max);
+    static std::string Number_formatter(double value, int decimals, int divisor);
+    static std::int32_t TIMESPAN_CALCULATOR(Date from, Date to);
+
+    // --- start-up (shell/StartUp.cpp)
+    void APP_START();
+    void timer_onlaunch_loadbdd_Listener(int tick);
+    void Launch_Main_loading_screen();
+    void Launch_Branding_screen();
+    void Kill_Main_loading_screen();
+    void Kill_Branding_screen();
+    void CHECK_FIRSTUX();
+    bool CHECK_APP_VERSION();
+    void firstRun();
+    void RUN_APP_GOOD_CASE();
+    TimerHandle OnlaunchApp_Loadbdd;
+
+    // --- layout (shell/Layout.cpp)
+    void RATIO_DEVICE();
+    // Steps 1 to 5 of every layout pass: scale, tall-screen rule, zone guides.
+    void layoutPass();
+    void firstLayoutPass();
+    // The resize pass: the zone guides, then every element on the root by its own layout rule.
+    void redrawScreen();
+    void REFRESH_POSING_TOP_FREEBAR_INFOS();
+    // Scales a full-screen element by DEVICE_RATIO and centres the design frame on the stage.
+    void fitDesignFrame(Element& e);
+    enum class Zone { Notch, TopBar, Board, Deck, BoostersBottom, SafeAreaBottom, Table };
+    double zoneY(Zone zone);
+    double zoneHeight(Zone zone);
+    double zoneBottom(Zone zone) { return zoneY(zone) + zoneHeight(zone); }
+
+    // --- composition (shell/Composition.cpp)
+    void Make_sure_UI_layers_well_ordered();
+    void REMOVE_ALL_ACTION_PHASE();
+    void Bounce_motion_effect(Element& target);
+
+    // --- message band (shell/MessageBand.cpp)
+    void Tracing_trigger(const std::string& message);
+    void Band_disappear();
+
+protected:
+    // The root's editor-placed children (shell/EditorPlaced.cpp).
+    void buildEditorPlacedChildren();
+    // The band's place: centred, at 150 × DEVICE_RATIO while shown, above the top edge while hidden.
+    void layOutMessageBand();
+};
+
+}  // namespace vimble
