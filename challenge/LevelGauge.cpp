@@ -10,18 +10,22 @@
 namespace vimble {
 
 BLOCK_FREEBAR_level::BLOCK_FREEBAR_level(GameRoot& root)
-    : GameElement(root, "BLOCK_FREEBAR_level", Layer::Level) {}
+    : GameElement(root, "BLOCK_FREEBAR_level", Layer::Level) {
+    part("yellow_gauge").setMask(&part("mask_gauge"));
+    // Measured while the bar stands full inside its mask: the bar slides and its bounds with it, so
+    // the gauge is placed by the width it is drawn with, which never changes.
+    designWidth_ = width();
+}
 
 void BLOCK_FREEBAR_level::layout() {
     const double ratio = root_.DEVICE_RATIO;
     scaleX = scaleY = ratio;
-    x = root_.stageRef().stageWidth() - 10 * ratio - width();
+    x = root_.stageRef().stageWidth() - 10 * ratio - designWidth_ * ratio;
     const Element* coins = root_.find<BLOCK_hc_sc>();
     y = coins ? coins->y + coins->height() : 60 * ratio;
 }
 
 void BLOCK_FREEBAR_level::onFirstShown() {
-    part("yellow_gauge").setMask(&part("mask_gauge"));
     UPDATE_GAUGE_POSING();
 }
 

@@ -16,6 +16,9 @@ public:
 
 protected:
     void onFirstShown() override;
+
+private:
+    double designWidth_ = 0;
 };
 
 }  // namespace vimble

@@ -14,7 +14,9 @@ constexpr const char* kSecondKey = "UPDATE_CHRONO_AMOUNT";
 constexpr Ms kSecond{1000};
 }  // namespace
 
-CHRONO_timer::CHRONO_timer(GameRoot& root) : GameElement(root, "CHRONO_timer", Layer::Timer) {}
+CHRONO_timer::CHRONO_timer(GameRoot& root) : GameElement(root, "CHRONO_timer", Layer::Timer) {
+    part("gauge_card_gen").setMask(&part("mask_gauge"));
+}
 
 void CHRONO_timer::layout() {
     const double ratio = root_.DEVICE_RATIO;
@@ -26,7 +28,6 @@ void CHRONO_timer::layout() {
 }
 
 void CHRONO_timer::onFirstShown() {
-    part("gauge_card_gen").setMask(&part("mask_gauge"));
     RESET_INIT_CHRONO_TIMER();
 }
 

@@ -71,7 +71,7 @@ void Shell::firstLayoutPass() {
 void Shell::redrawScreen() {
     layoutPass();
     layOutMessageBand();
-    if (Element* debug = getChildByName(kDebugHolder)) debug->x = stageRef().stageWidth() - debug->width();
+    layOutDebugHolder();
     // Every element follows its own rule; the ones others are placed from go first.
     std::vector<ElementRef> anchors, others;
     for (size_t i = 0; i < numChildren(); ++i) {
@@ -82,6 +82,14 @@ void Shell::redrawScreen() {
     for (auto* list : {&anchors, &others})
         for (ElementRef& e : *list)
             if (e) layOutOne(*e.get());
+}
+
+void Shell::layOutDebugHolder() {
+    Element* debug = getChildByName(kDebugHolder);
+    if (!debug) return;
+    debug->scaleX = debug->scaleY = 1.5;
+    debug->x = stageRef().stageWidth() - debug->width();
+    debug->y = 200;
 }
 
 void GameRoot::layOutOne(Element& e) {

@@ -62,6 +62,8 @@ protected:
     void buildEditorPlacedChildren();
     // The band's place: centred, at 150 × DEVICE_RATIO while shown, above the top edge while hidden.
     void layOutMessageBand();
+    // The hidden debug holder: at 1.5 times, at the right edge, 200 pixels down.
+    void layOutDebugHolder();
 };
 
 }  // namespace vimble

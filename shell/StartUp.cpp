@@ -15,12 +15,8 @@ void Shell::APP_START() {
     const std::string head = id.substr(0, 3);
     GLB_OS = head == "AND" ? "Android" : head == "IOS" ? "IOS" : head == "WIN" ? "Web" : "-";
 
-    if (Element* debug = getChildByName(kDebugHolder)) {
-        debug->x = stageRef().stageWidth() - debug->width();
-        debug->y = 200;
-        debug->scaleX = debug->scaleY = 1.5;
-        debug->visible = false;
-    }
+    if (Element* debug = getChildByName(kDebugHolder)) debug->visible = false;
+    layOutDebugHolder();
 
     I_C = false;
     runtime().addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",

@@ -110,6 +110,34 @@ class Protocol(unittest.TestCase):
             self.assertTrue(answers[0]["ok"])
             self.assertTrue(os.path.isdir(data))
 
+    def test_one_seed_gives_byte_identical_answers(self):
+        # A first run, a challenge with swipes, a resize and the stores: everything the driver answers.
+        script = [
+            '{"cmd":"advance","ms":700}',
+            '{"cmd":"tap","path":"popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms"}',
+            '{"cmd":"tap","path":"popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso"}',
+            '{"cmd":"advance","ms":1500}',
+            '{"cmd":"tap","path":"BTN_start_challenge"}',
+            '{"cmd":"advance","ms":2900}',
+            '{"cmd":"tap","path":"THUMB_woodbox_big_0"}',
+            '{"cmd":"press","x":180,"y":500}', '{"cmd":"advance","ms":50}', '{"cmd":"move","x":250,"y":560}',
+            '{"cmd":"advance","ms":50}', '{"cmd":"release","x":250,"y":560}',
+            '{"cmd":"advance","ms":9000}',
+            '{"cmd":"resize","width":900,"height":700}',
+            '{"cmd":"advance","ms":500}',
+            '{"cmd":"state"}', '{"cmd":"events"}', '{"cmd":"deactivate"}', '{"cmd":"stores"}',
+        ]
+        outputs = []
+        for _ in range(2):
+            with tempfile.TemporaryDirectory() as folder:
+                stdin = "".join(line + "\n" for line in script)
+                done = subprocess.run([DRIVE, "--seed", "42", "--stage", "360x780", "--data-dir", folder],
+                                      input=stdin.encode(), capture_output=True, timeout=TIMEOUT_S)
+                self.assertEqual(done.returncode, 0)
+                outputs.append(done.stdout)
+        self.assertEqual(len(outputs[0].splitlines()), len(script))
+        self.assertEqual(outputs[0], outputs[1])
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:

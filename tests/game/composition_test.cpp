@@ -58,8 +58,9 @@ TEST(Layering, ListedElementsComeForwardInOrderAndShow) {
     root.getChildByName("BLOCK_HC_SC")->visible = false;
     root.Make_sure_UI_layers_well_ordered();
 
-    std::vector<std::string> expected = {"popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC",
-                                         "SHADOW_BLACKBOARD",         "BLACK_BOARD",     "POPUP_OUT_OF_STARS"};
+    std::vector<std::string> expected = {
+        "popup_terms_services_ftux", "BOARD_CONTAINER", "BLOCK_HC_SC",
+        "SHADOW_BLACKBOARD",         "BLACK_BOARD",     "POPUP_OUT_OF_STARS"};
     std::vector<std::string> names = game.childNames();
     auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
     for (size_t i = 1; i < expected.size(); ++i)

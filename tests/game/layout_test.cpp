@@ -31,9 +31,10 @@ TEST_P(Layout, ScaleAndZones) {
     const double H = c.height;
     EXPECT_NEAR(root.zoneY(Shell::Zone::TopBar), c.notch, 1e-9);
     EXPECT_NEAR(root.zoneY(Shell::Zone::Board), c.notch + root.zoneHeight(Shell::Zone::TopBar), 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::Deck), root.zoneY(Shell::Zone::Board) + root.zoneHeight(Shell::Zone::Board),
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Deck),
+                root.zoneY(Shell::Zone::Board) + root.zoneHeight(Shell::Zone::Board), 1e-9);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::BoostersBottom) + root.zoneHeight(Shell::Zone::BoostersBottom), H,
                 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::BoostersBottom) + root.zoneHeight(Shell::Zone::BoostersBottom), H, 1e-9);
     EXPECT_NEAR(root.zoneY(Shell::Zone::Table) + root.zoneHeight(Shell::Zone::Table),
                 root.zoneY(Shell::Zone::BoostersBottom), 1e-9);
     EXPECT_NEAR(root.zoneY(Shell::Zone::SafeAreaBottom), H, 1e-9);

@@ -46,9 +46,8 @@ TEST(SharedOperations, RandomRangeInclusiveBounds) {
 
 TEST(SharedOperations, NumberFormatter) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},        {999, "999"}, {1000, "1,000"},        {1250, "1,250"},
-        {2520, "2,520"}, {20.9, "20"}, {1234567, "1,234,567"},
-        {-123, "-123"}, {-123456, "-123,456"}, {-1234, "-1,234"},
+        {0, "0"},     {999, "999"},           {1000, "1,000"}, {1250, "1,250"},       {2520, "2,520"},
+        {20.9, "20"}, {1234567, "1,234,567"}, {-123, "-123"},  {-123456, "-123,456"}, {-1234, "-1,234"},
     };
     for (auto [value, shown] : cases) EXPECT_EQ(GAME_root::Number_formatter(value, 0, 1), shown) << value;
 }
