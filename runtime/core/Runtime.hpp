@@ -69,6 +69,7 @@ public:
     void pointerNow(PointerAction action, Point p);
 
     // One frame at clock time `now`, in this order:
+    //   0. the sound's end notifications (the music's end runs the game's callback)
     //   1. queued input events
     //   2. per-frame listeners (EnterFrame on the stage)
     //   3. repeating timers

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GameHarness.hpp"
+#include "challenge/AnswerDeck.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
 
@@ -111,6 +112,24 @@ TEST(Teardown, RemovesWhatIsPresentAndSkipsTheRest) {
         EXPECT_EQ(root.getChildByName(gone), nullptr) << gone;
     for (const char* kept : {"BLOCK_HC_SC", "BG_FREEBAR_TOP_GRADIENT", "popup_loading_screen"})
         EXPECT_NE(root.getChildByName(kept), nullptr) << kept;
+}
+
+TEST(Lookup, FindsByTypeAndRequireNamesWhatIsMissing) {
+    GameHarness game({.launch = false});
+    GAME_root& root = game.root();
+    EXPECT_EQ(root.find<BLOCK_deck>(), nullptr);
+    try {
+        root.require<BLOCK_deck>();
+        ADD_FAILURE() << "a missing element must not be found";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("BLOCK_DECK"), std::string::npos) << e.what();
+    }
+    root.CONSTRUCT_BLOCK_DECK();
+    EXPECT_EQ(&root.require<BLOCK_deck>(), root.getChildByName("BLOCK_DECK"));
+    // A plain element under the name is not the kind asked for.
+    root.removeChild(root.require<BLOCK_deck>());
+    addNamed(root, "BLOCK_DECK");
+    EXPECT_EQ(root.find<BLOCK_deck>(), nullptr);
 }
 
 TEST(Bounce, ScaleDipsAndReturnsInAFifthOfASecond) {
