@@ -1,4 +1,6 @@
 // The player's named stores: what each holds, and when it is read and written.
+#include <algorithm>
+
 #include "data/Data.hpp"
 #include "shell/Shell.hpp"
 
@@ -102,7 +104,9 @@ void Data::SO_SAVE_CORE_DATES() {
     LocalStore& store = openStore(SO_CORE_DATES, "SO_CORE_DATES");
     store.clear();
     GLB_END_SESSION_DATE = runtime().clock().nowDateMs();
-    GLB_TOTAL_TIME_PLAYED += Shell::TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE);
+    // A session that ends before it began (the clock was set back) adds nothing; it never takes
+    // time off what was played.
+    GLB_TOTAL_TIME_PLAYED += std::max(0, Shell::TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE));
     store.setDate("DATE_RELOAD_TICKETS", GLB_DATE_RELOAD_TICKETS);
     store.setDate("END_SESSION_DATE", GLB_END_SESSION_DATE);
     store.setDate("START_SESSION_DATE", GLB_START_SESSION_DATE);

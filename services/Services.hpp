@@ -13,6 +13,12 @@ public:
 
     // --- lifecycle (services/Lifecycle.cpp)
     void START_LISTEN_ENTER_QUIT_APP();
+    void call_activate();
+    void call_deactivate();
+    void ACTIVATE_APP();
+    void DESACTIVATE_APP();
+    void ANDROID_FREEZE_APP();
+    void ANDROID_RESUME_APP();
 
     // --- analytics (services/Analytics.cpp)
     void COLLECT_DATA_n_SEND_AMPLITUDE();
