@@ -8,6 +8,7 @@
 
 #include "app/ElementJson.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
@@ -62,12 +63,8 @@ json errorAnswer(const std::string& message) {
     return {{"ok", false}, {"error", message}};
 }
 
-std::filesystem::path shippedArtDir() {
-    return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art";
-}
-
 RuntimeConfig withArt(RuntimeConfig config) {
-    if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(shippedArtDir()));
+    if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
     return config;
 }
 
@@ -88,7 +85,9 @@ Driver::Driver(RuntimeConfig config)
     settle();
 }
 
-void Driver::settle() { backend_.runtime().settle(); }
+void Driver::settle() {
+    backend_.runtime().settle();
+}
 
 std::string Driver::handleLine(const std::string& line) {
     json answer;

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "backends/sdl/SoundAssets.hpp"
-
 namespace vimble {
 
 MixerSound::AudioDevice::AudioDevice() {
@@ -31,9 +29,10 @@ MixerSound::AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-MixerSound::MixerSound(const std::filesystem::path& soundDir) : channelPlayback_(kChannels, 0) {
-    for (std::string_view name : kSoundAssets) {
-        std::filesystem::path file = soundDir / (std::string(name) + ".wav");
+MixerSound::MixerSound(const std::filesystem::path& soundDir)
+    : list_(SoundList::load(soundDir)), channelPlayback_(kChannels, 0) {
+    for (const std::string& name : list_.names()) {
+        std::filesystem::path file = list_.file(name);
         if (!device_.open) {
             checkSilently(file);
             continue;
@@ -63,20 +62,10 @@ std::string MixerSound::driver() const {
     return name ? name : "none";
 }
 
-Mix_Chunk* MixerSound::find(const std::string& asset) {
-    auto it = bank_.find(asset);
-    if (it != bank_.end()) return it->second.get();
-    if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), asset) == reportedUnknown_.end()) {
-        std::fprintf(stderr, "vimble: no sound asset named \"%s\"\n", asset.c_str());
-        reportedUnknown_.push_back(asset);
-    }
-    return nullptr;
-}
-
 Playback MixerSound::playEffect(const std::string& asset) {
+    if (!list_.accept(asset)) return {};
     if (!device_.open) return {next_++};
-    Mix_Chunk* chunk = find(asset);
-    if (!chunk) return {};
+    Mix_Chunk* chunk = bank_.at(asset).get();
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         // Every channel is busy: the oldest effect gives way to the new one.
@@ -91,10 +80,10 @@ Playback MixerSound::playEffect(const std::string& asset) {
 }
 
 Playback MixerSound::playMusic(const std::string& asset, std::function<void()> onEnd) {
+    if (!list_.accept(asset)) return {};
     haltMusic();
     if (!device_.open) return {next_++};
-    Mix_Chunk* chunk = find(asset);
-    if (!chunk || Mix_PlayChannel(kMusicChannel, chunk, 0) < 0) return {};
+    if (Mix_PlayChannel(kMusicChannel, bank_.at(asset).get(), 0) < 0) return {};
     music_ = next_++;
     musicEnd_ = std::move(onEnd);
     channelPlayback_[kMusicChannel] = music_;

@@ -186,13 +186,13 @@ TEST_F(DriverTest, PointerEventsAreHandledAtOnceWithoutAFrame) {
 
 TEST_F(DriverTest, EventsAreTakenOnceInTheOrderTheyHappened) {
     send(R"({"cmd":"advance","ms":100})");
-    driver_.backend().platform().sound().playEffect("woosh");
+    driver_.backend().platform().sound().playEffect("Sound_woosh_open");
     driver_.backend().platform().openUrl("https://example.org/terms");
     driver_.backend().platform().record({{"type", "http"}, {"url", "http://127.0.0.1:9/httpapi"}});
 
     json first = send(R"({"cmd":"events"})");
     EXPECT_EQ(first["events"], json::parse(R"([
-        {"type":"sound","at":100,"asset":"woosh"},
+        {"type":"sound","at":100,"asset":"Sound_woosh_open"},
         {"type":"link","at":100,"url":"https://example.org/terms"},
         {"type":"http","at":100,"url":"http://127.0.0.1:9/httpapi"}])"));
     EXPECT_EQ(send(R"({"cmd":"events"})")["events"], json::array());
