@@ -2,24 +2,62 @@
 #include "backends/sdl/MixerSound.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace vimble {
 
-MixerSound::AudioDevice::AudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "vimble: no audio (%s); the game runs silent\n", SDL_GetError());
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "vimble: no audio device (%s); the game runs silent\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-        open = true;
-        Mix_AllocateChannels(kChannels);
-        Mix_ReserveChannels(kMusicChannel + 1);
+namespace {
+
+// The sound libraries below SDL (ALSA above all) print their own lines on standard error while
+// they look for a device that is not there. The game says in one line of its own that it has no
+// sound, so their lines are dropped while the device is opened, on the main thread, at start.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
     }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
+MixerSound::AudioDevice::AudioDevice() {
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("no audio (") + SDL_GetError() + ")";
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            failure = std::string("no audio device (") + Mix_GetError() + ")";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "vimble: %s; the game plays silently\n", failure.c_str());
+        return;
+    }
+    open = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannel + 1);
 }
 
 MixerSound::AudioDevice::~AudioDevice() {
