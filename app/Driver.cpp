@@ -8,6 +8,7 @@
 
 #include "app/ElementJson.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
@@ -62,33 +63,44 @@ json errorAnswer(const std::string& message) {
     return {{"ok", false}, {"error", message}};
 }
 
-std::filesystem::path shippedArtDir() {
-    return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art";
-}
-
 RuntimeConfig withArt(RuntimeConfig config) {
-    if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(shippedArtDir()));
+    if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
     return config;
 }
 
 }  // namespace
 
 const Driver::CommandEntry Driver::kCommands[] = {
-    {"advance", &Driver::advance},       {"press", &Driver::press},       {"move", &Driver::move},
-    {"release", &Driver::release},       {"tap", &Driver::tap},           {"state", &Driver::state},
-    {"element", &Driver::element},       {"events", &Driver::events},     {"stores", &Driver::stores},
-    {"resize", &Driver::resize},         {"activate", &Driver::activate}, {"deactivate", &Driver::deactivate},
-    {"screenshot", &Driver::screenshot}, {"quit", &Driver::quit},
+    {"advance", &Driver::advance},
+    {"press", &Driver::press},
+    {"move", &Driver::move},
+    {"key", &Driver::key},
+    {"release", &Driver::release},
+    {"tap", &Driver::tap},
+    {"state", &Driver::state},
+    {"element", &Driver::element},
+    {"events", &Driver::events},
+    {"stores", &Driver::stores},
+    {"resize", &Driver::resize},
+    {"activate", &Driver::activate},
+    {"deactivate", &Driver::deactivate},
+    {"screenshot", &Driver::screenshot},
+    {"quit", &Driver::quit},
 };
 
 Driver::Driver(RuntimeConfig config)
-    : backend_(withArt(std::move(config))),
+    : headless_(std::make_unique<HeadlessDriverBackend>(withArt(std::move(config)))),
+      backend_(*headless_),
       root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
     root_.APP_START();
     settle();
 }
 
-void Driver::settle() { backend_.runtime().settle(); }
+Driver::Driver(DriverBackend& backend, GAME_root& root) : backend_(backend), root_(root) {}
+
+void Driver::settle() {
+    backend_.runtime().settle();
+}
 
 std::string Driver::handleLine(const std::string& line) {
     json answer;
@@ -108,6 +120,7 @@ json Driver::handle(const json& command) {
     const std::string& name = cmd->get_ref<const std::string&>();
     for (const CommandEntry& entry : kCommands) {
         if (name != entry.name) continue;
+        if (auto why = backend_.refusal(name)) return errorAnswer(name + ": " + *why);
         try {
             return (this->*entry.run)(command);
         } catch (const CommandError& e) {
@@ -128,6 +141,14 @@ json Driver::advance(const json& c) {
 json Driver::pointer(const json& c, PointerAction action) {
     Point p{number(c, "x"), number(c, "y")};
     backend_.runtime().pointerNow(action, p);
+    return okAnswer();
+}
+
+json Driver::key(const json& c) {
+    std::string name = text(c, "key");
+    std::optional<Key> k = keyFromName(name);
+    if (!k) throw CommandError("\"key\" must be one of " + keyNameList());
+    backend_.runtime().keyNow(*k);
     return okAnswer();
 }
 
@@ -172,7 +193,7 @@ json Driver::element(const json& c) {
 }
 
 json Driver::events(const json&) {
-    return okAnswer({{"events", backend_.platform().takeEvents()}});
+    return okAnswer({{"events", backend_.takeEvents()}});
 }
 
 json Driver::stores(const json&) {

@@ -1,10 +1,12 @@
-// The automation driver: the game on the headless backend, worked by JSON commands, one answer each.
+// The automation driver: the game worked by JSON commands, one answer each, on the headless backend
+// (vimble-drive) or in the real window (vimble --control).
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backends/headless/HeadlessBackend.hpp"
+#include "app/DriverBackend.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -17,6 +19,8 @@ public:
     // Loads the shipped fonts, and the shipped art unless the config brings its own, puts GAME_root
     // on the stage and launches the game. Throws ArtError or RenderError naming a broken file.
     explicit Driver(RuntimeConfig config);
+    // Works a game that is already running on another backend (the window).
+    Driver(DriverBackend& backend, GAME_root& root);
 
     // One command line in, one answer line out (no newline). Never throws.
     std::string handleLine(const std::string& line);
@@ -26,7 +30,8 @@ public:
     bool quitRequested() const { return quit_; }
 
     GAME_root& root() { return root_; }
-    HeadlessBackend& backend() { return backend_; }
+    // The headless backend of a driver made from a RuntimeConfig.
+    HeadlessBackend& backend() { return headless_->headless(); }
 
 private:
     using Command = nlohmann::json (Driver::*)(const nlohmann::json&);
@@ -41,6 +46,7 @@ private:
     nlohmann::json move(const nlohmann::json& c) { return pointer(c, PointerAction::Move); }
     nlohmann::json release(const nlohmann::json& c) { return pointer(c, PointerAction::Release); }
     nlohmann::json pointer(const nlohmann::json& c, PointerAction action);
+    nlohmann::json key(const nlohmann::json& c);
     nlohmann::json tap(const nlohmann::json& c);
     nlohmann::json state(const nlohmann::json& c);
     nlohmann::json element(const nlohmann::json& c);
@@ -56,8 +62,9 @@ private:
     // Runs the "when first shown" set-ups and the sweep that a handler outside a frame left behind.
     void settle();
 
-    // Measures text and finds links as the window does.
-    HeadlessBackend backend_;
+    // Owned when the driver runs the game headless; it measures text and finds links as the window does.
+    std::unique_ptr<HeadlessDriverBackend> headless_;
+    DriverBackend& backend_;
     GAME_root& root_;
     bool quit_ = false;
 };

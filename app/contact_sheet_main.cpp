@@ -9,6 +9,7 @@
 
 #include "backends/headless/Screenshot.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
 
@@ -112,8 +113,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out = VIMBLE_SOURCE_DIR "/docs/contact-sheet.png";
-    std::filesystem::path artDir = VIMBLE_SOURCE_DIR "/art";
+    std::filesystem::path out = VIMBLE_DOCS_DIR "/contact-sheet.png";
+    std::filesystem::path artDir = gameFilesDir();
     std::string only;
     double zoom = 1;
     for (int i = 1; i < argc; ++i) {

@@ -13,6 +13,7 @@
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
@@ -80,7 +81,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
 }
 
 int runGame(const Options& options) {
-    const std::filesystem::path artDir = std::filesystem::path(VIMBLE_SOURCE_DIR) / "art";
+    const std::filesystem::path& artDir = gameFilesDir();
     Settings settings = loadSettings(defaultSettingsPath());
 
     WindowOptions windowOptions = options.window;

@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -35,7 +36,7 @@ struct ChallengeScreen {
         config.stageHeight = height;
         config.dataDir = dir;
         config.settings = loadSettings(defaultSettingsPath());
-        config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(VIMBLE_SOURCE_DIR "/art"));
+        config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
         backend = std::make_unique<HeadlessBackend>(config);
         root = &backend->runtime().stage().addChild(std::make_unique<GAME_root>(backend->runtime()));
         root->APP_START();
@@ -101,7 +102,11 @@ void BM_ChallengeStartFrame(benchmark::State& state) {
         screen.frame();
     }
 }
-BENCHMARK(BM_ChallengeStartFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChallengeStartFrame)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK(BM_FirstDrawOfTheChallengeScreen)
     ->Args({1080, 1920})

@@ -7,6 +7,7 @@
 
 #include "backends/render/Compositor.hpp"
 #include "backends/render/Renderer.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
 
@@ -20,7 +21,7 @@ constexpr int kHeight = 1920;
 // 10 text fields; a dozen of them slide every frame.
 struct BusyScene {
     Stage stage{kWidth, kHeight};
-    Renderer renderer{VIMBLE_SOURCE_DIR "/art"};
+    Renderer renderer{gameFilesDir()};
     Compositor compositor;
     std::vector<Element*> movers;
     int frame = 0;

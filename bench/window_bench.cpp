@@ -10,6 +10,7 @@
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/Stage.hpp"
 
 namespace vimble {
@@ -22,8 +23,8 @@ constexpr int kHeight = 1920;
 // through triangles) and the rest only moved (drawn as plain copies), as on a game screen.
 struct ArtScene {
     Stage stage{kWidth, kHeight};
-    Renderer renderer{VIMBLE_SOURCE_DIR "/art"};
-    ArtLibrary art = ArtLibrary::load(VIMBLE_SOURCE_DIR "/art");
+    Renderer renderer{gameFilesDir()};
+    ArtLibrary art = ArtLibrary::load(gameFilesDir());
     const DrawList* list = nullptr;
 
     ArtScene() {

@@ -1,14 +1,18 @@
 // Virtual frames, recorded sound and recorded platform calls.
 #include "backends/headless/HeadlessBackend.hpp"
 
+#include "runtime/core/GameFiles.hpp"
+
 namespace vimble {
 
 Playback RecordedSound::playEffect(const std::string& asset) {
+    if (!list_.accept(asset)) return {};
     log_.push_back({{"type", "sound"}, {"at", at()}, {"asset", asset}});
     return {next_++};
 }
 
 Playback RecordedSound::playMusic(const std::string& asset, std::function<void()> onEnd) {
+    if (!list_.accept(asset)) return {};
     if (music_) log_.push_back({{"type", "music_stop"}, {"at", at()}});
     music_ = {next_++};
     musicEnd_ = std::move(onEnd);
@@ -30,6 +34,8 @@ void RecordedSound::finishMusic() {
     if (auto end = std::exchange(musicEnd_, nullptr)) end();
 }
 
+HeadlessPlatform::HeadlessPlatform() : sound_(log_, SoundList::load(gameFilesDir() / "sounds")) {}
+
 void HeadlessPlatform::openUrl(const std::string& url) {
     log_.push_back({{"type", "link"}, {"at", clock_ ? clock_->elapsed().count() : 0}, {"url", url}});
 }
@@ -40,7 +46,7 @@ void HeadlessPlatform::record(nlohmann::json event) {
 }
 
 HeadlessBackend::HeadlessBackend(RuntimeConfig config)
-    : runtime_(std::move(config), platform_), renderer_(VIMBLE_SOURCE_DIR "/art") {
+    : runtime_(std::move(config), platform_), renderer_(gameFilesDir()) {
     platform_.setClock(runtime_.clock());
     runtime_.stage().setTextEngine(&renderer_.textEngine());
 }

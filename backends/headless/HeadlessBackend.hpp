@@ -10,13 +10,15 @@
 #include "backends/render/Compositor.hpp"
 #include "backends/render/Renderer.hpp"
 #include "runtime/core/Runtime.hpp"
+#include "runtime/sound/SoundList.hpp"
 
 namespace vimble {
 
-// Records every sound call with its time instead of playing it.
+// Records every sound call with its time instead of playing it. A name missing from the shipped
+// sound list is refused as the window refuses it: reported, not recorded, an idle handle back.
 class RecordedSound : public SoundOutput {
 public:
-    explicit RecordedSound(std::vector<nlohmann::json>& log) : log_(log) {}
+    RecordedSound(std::vector<nlohmann::json>& log, SoundList list) : log_(log), list_(std::move(list)) {}
     void setClock(const Clock& clock) { clock_ = &clock; }
     Playback playEffect(const std::string& asset) override;
     Playback playMusic(const std::string& asset, std::function<void()> onEnd) override;
@@ -29,6 +31,7 @@ private:
 
     const Clock* clock_ = nullptr;
     std::vector<nlohmann::json>& log_;
+    SoundList list_;
     std::uint64_t next_ = 1;
     Playback music_;
     std::function<void()> musicEnd_;
@@ -37,7 +40,8 @@ private:
 
 class HeadlessPlatform : public Platform {
 public:
-    HeadlessPlatform() : sound_(log_) {}
+    // Reads the shipped sound list; throws SoundError when it is missing or malformed.
+    HeadlessPlatform();
     // Events are stamped with this clock's time since launch.
     void setClock(const Clock& clock) {
         clock_ = &clock;

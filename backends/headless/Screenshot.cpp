@@ -3,12 +3,13 @@
 
 #include "backends/render/Compositor.hpp"
 #include "backends/render/Renderer.hpp"
+#include "runtime/core/GameFiles.hpp"
 
 namespace vimble {
 
 std::string saveScreenshot(Stage& stage, const std::filesystem::path& file) {
     try {
-        Renderer renderer(VIMBLE_SOURCE_DIR "/art");
+        Renderer renderer(gameFilesDir());
         Compositor compositor;
         return writePng(compositor.composite(renderer.build(stage)), file);
     } catch (const RenderError& e) {

@@ -2,26 +2,62 @@
 #include "backends/sdl/MixerSound.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
-
-#include "backends/sdl/SoundAssets.hpp"
 
 namespace vimble {
 
-MixerSound::AudioDevice::AudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "vimble: no audio (%s); the game runs silent\n", SDL_GetError());
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "vimble: no audio device (%s); the game runs silent\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-        open = true;
-        Mix_AllocateChannels(kChannels);
-        Mix_ReserveChannels(kMusicChannel + 1);
+namespace {
+
+// The sound libraries below SDL (ALSA above all) print their own lines on standard error while
+// they look for a device that is not there. The game says in one line of its own that it has no
+// sound, so their lines are dropped while the device is opened, on the main thread, at start.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
     }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
+MixerSound::AudioDevice::AudioDevice() {
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("no audio (") + SDL_GetError() + ")";
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            failure = std::string("no audio device (") + Mix_GetError() + ")";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "vimble: %s; the game plays silently\n", failure.c_str());
+        return;
+    }
+    open = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannel + 1);
 }
 
 MixerSound::AudioDevice::~AudioDevice() {
@@ -31,9 +67,10 @@ MixerSound::AudioDevice::~AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-MixerSound::MixerSound(const std::filesystem::path& soundDir) : channelPlayback_(kChannels, 0) {
-    for (std::string_view name : kSoundAssets) {
-        std::filesystem::path file = soundDir / (std::string(name) + ".wav");
+MixerSound::MixerSound(const std::filesystem::path& soundDir)
+    : list_(SoundList::load(soundDir)), channelPlayback_(kChannels, 0) {
+    for (const std::string& name : list_.names()) {
+        std::filesystem::path file = list_.file(name);
         if (!device_.open) {
             checkSilently(file);
             continue;
@@ -63,20 +100,10 @@ std::string MixerSound::driver() const {
     return name ? name : "none";
 }
 
-Mix_Chunk* MixerSound::find(const std::string& asset) {
-    auto it = bank_.find(asset);
-    if (it != bank_.end()) return it->second.get();
-    if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), asset) == reportedUnknown_.end()) {
-        std::fprintf(stderr, "vimble: no sound asset named \"%s\"\n", asset.c_str());
-        reportedUnknown_.push_back(asset);
-    }
-    return nullptr;
-}
-
 Playback MixerSound::playEffect(const std::string& asset) {
+    if (!list_.accept(asset)) return {};
     if (!device_.open) return {next_++};
-    Mix_Chunk* chunk = find(asset);
-    if (!chunk) return {};
+    Mix_Chunk* chunk = bank_.at(asset).get();
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         // Every channel is busy: the oldest effect gives way to the new one.
@@ -91,10 +118,10 @@ Playback MixerSound::playEffect(const std::string& asset) {
 }
 
 Playback MixerSound::playMusic(const std::string& asset, std::function<void()> onEnd) {
+    if (!list_.accept(asset)) return {};
     haltMusic();
     if (!device_.open) return {next_++};
-    Mix_Chunk* chunk = find(asset);
-    if (!chunk || Mix_PlayChannel(kMusicChannel, chunk, 0) < 0) return {};
+    if (Mix_PlayChannel(kMusicChannel, bank_.at(asset).get(), 0) < 0) return {};
     music_ = next_++;
     musicEnd_ = std::move(onEnd);
     channelPlayback_[kMusicChannel] = music_;

@@ -6,23 +6,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/sound/Sound.hpp"
+#include "runtime/sound/SoundList.hpp"
 
 namespace vimble {
 
-class SoundError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class MixerSound : public SoundOutput {
 public:
-    // Loads every asset of the game from soundDir at once; a missing or unreadable file throws
-    // SoundError naming it. Without an audio device the game runs silent, with one message on stderr.
+    // Loads every sound of soundDir's list (sounds.json) at once; a missing or unreadable file
+    // throws SoundError naming it. Without an audio device the game runs silent, with one message on stderr.
     explicit MixerSound(const std::filesystem::path& soundDir);
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
@@ -56,16 +51,15 @@ private:
     static constexpr int kChannels = 24;
 
     void checkSilently(const std::filesystem::path& file);
-    Mix_Chunk* find(const std::string& asset);
     void haltMusic();
 
     AudioDevice device_;
+    SoundList list_;
     std::map<std::string, Chunk, std::less<>> bank_;
     std::uint64_t next_ = 1;
     std::vector<std::uint64_t> channelPlayback_;  // the playback each channel was last given
     std::uint64_t music_ = 0;
     std::function<void()> musicEnd_;
-    std::vector<std::string> reportedUnknown_;
 };
 
 }  // namespace vimble

@@ -62,15 +62,32 @@ void Runtime::pointerNow(PointerAction action, Point p) {
     settle();
 }
 
+void Runtime::keyNow(Key key) {
+    motion_.setNow(clock_.elapsed());
+    dispatchKey(key);
+    settle();
+}
+
+void Runtime::dispatchKey(Key key) {
+    Event e;
+    e.type = EventType::KeyDown;
+    e.key = key;
+    e.target = e.currentTarget = &stage_;
+    stage_.dispatchEvent(e);
+}
+
 void Runtime::frame(Ms now) {
     clock_.advanceTo(now);
     motion_.setNow(clock_.elapsed());
     platform_.sound().pump();
 
     while (!pending_.empty()) {
-        PendingPointer e = pending_.front();
+        auto e = pending_.front();
         pending_.pop_front();
-        input_.dispatch(e.action, e.p);
+        if (const auto* p = std::get_if<PendingPointer>(&e))
+            input_.dispatch(p->action, p->p);
+        else
+            dispatchKey(std::get<Key>(e));
         settle();
     }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <variant>
 
 #include "runtime/core/Platform.hpp"
 #include "runtime/core/Settings.hpp"
@@ -65,12 +66,16 @@ public:
 
     // Pointer events from the backend: queued ones are handled in the next frame's input phase,
     // pointerNow handles one at once (the driver's commands).
-    void queuePointer(PointerAction action, Point p) { pending_.push_back({action, p}); }
+    void queuePointer(PointerAction action, Point p) { pending_.emplace_back(PendingPointer{action, p}); }
     void pointerNow(PointerAction action, Point p);
+    // Key presses, in the same input queue as the pointer so their order is kept: each raises
+    // KeyDown on the stage.
+    void queueKey(Key key) { pending_.emplace_back(key); }
+    void keyNow(Key key);
 
     // One frame at clock time `now`, in this order:
     //   0. the sound's end notifications (the music's end runs the game's callback)
-    //   1. queued input events
+    //   1. queued input events (pointer and keys, in the order they came)
     //   2. per-frame listeners (EnterFrame on the stage)
     //   3. repeating timers
     //   4. tweens, then delayed calls
@@ -88,6 +93,8 @@ private:
         Point p;
     };
 
+    void dispatchKey(Key key);
+
     RuntimeConfig config_;
     Platform& platform_;
     Clock clock_;
@@ -95,7 +102,7 @@ private:
     Stage stage_;
     Motion motion_;
     PointerInput input_;
-    std::deque<PendingPointer> pending_;
+    std::deque<std::variant<PendingPointer, Key>> pending_;
     PrivateFiles files_;
     std::unique_ptr<StoreDatabase> stores_;
     struct AppListener {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/GameFiles.hpp"
+
 namespace vimble {
 
 namespace {
@@ -22,7 +24,7 @@ bool isAddress(const std::string& s) {
 }  // namespace
 
 std::filesystem::path defaultSettingsPath() {
-    return std::filesystem::path(VIMBLE_SOURCE_DIR) / "art" / "settings.json";
+    return gameFilesDir() / "settings.json";
 }
 
 Settings loadSettings(const std::filesystem::path& file) {

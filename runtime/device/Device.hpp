@@ -17,6 +17,8 @@ public:
     void advanceTo(Ms t) {
         if (t > elapsed_) elapsed_ = t;
     }
+    // Time the app spent suspended: the date moves on with the world, the game's clock does not.
+    void moveDateOn(Ms suspended) { startDateMs_ += suspended.count(); }
     // "now" as a date: ms since 1970-01-01 UTC.
     std::int64_t nowDateMs() const { return startDateMs_ + elapsed_.count(); }
     std::int64_t startDateMs() const { return startDateMs_; }

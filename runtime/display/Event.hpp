@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "runtime/display/Geometry.hpp"
+#include "runtime/input/Keys.hpp"
 
 namespace vimble {
 
 class Element;
 
-enum class EventType { Press, Move, Release, Click, EnterFrame, Resize };
+// KeyDown goes to the stage's listeners: a key has no element under it.
+enum class EventType { Press, Move, Release, Click, EnterFrame, Resize, KeyDown };
 
 struct Event {
     EventType type = EventType::EnterFrame;
     Point stage;                       // pointer position in stage pixels (pointer events)
+    Key key = Key::Enter;              // the key pressed (KeyDown)
     Element* target = nullptr;         // the element the pointer hit (the stage when none)
     Element* currentTarget = nullptr;  // the element whose listener runs now
     bool propagationStopped = false;

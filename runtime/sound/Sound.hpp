@@ -16,13 +16,20 @@ struct Playback {
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // asset is a name of the sound bank ("woosh", "song_main").
+    // asset is a name of the shipped sound list ("Sound_woosh_open", "Song_main_menu").
     virtual Playback playEffect(const std::string& asset) = 0;
     // Replaces whatever music plays; onEnd runs on the game thread when the music ends by itself.
     virtual Playback playMusic(const std::string& asset, std::function<void()> onEnd) = 0;
     virtual void stop(Playback p) = 0;
     // Delivers end notifications that arrived since the last frame (the audio thread only queues them).
     virtual void pump() {}
+    // The player's mute of all sound, apart from the game's own switches: what plays goes on
+    // playing unheard, so unmuting brings back the music where it stands.
+    virtual void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
+
+private:
+    bool muted_ = false;
 };
 
 }  // namespace vimble

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
 namespace {
 
 const ArtLibrary& shipped() {
-    static const ArtLibrary lib = ArtLibrary::load(VIMBLE_SOURCE_DIR "/art");
+    static const ArtLibrary lib = ArtLibrary::load(gameFilesDir());
     return lib;
 }
 

@@ -93,6 +93,7 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":"move","x":3,"y":4})", true, R"({})"},
         {R"({"cmd":"release","x":3,"y":4})", true, R"({})"},
         {R"({"cmd":"events","extra":"ignored"})", true, R"({"events":[]})"},
+        {R"({"cmd":"key","key":"escape"})", true, R"({})"},
         {R"({"cmd":"activate"})", true, R"({})"},
         {R"({"cmd":"deactivate"})", true, R"({})"},
 
@@ -120,6 +121,9 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
          "resize: \"width\" must be a whole number from 1 to 8192"},
         {R"({"cmd":"resize","width":10})", false, "resize: \"height\" is missing"},
         {R"({"cmd":"screenshot"})", false, "screenshot: \"path\" is missing"},
+        {R"({"cmd":"key"})", false, "key: \"key\" is missing"},
+        {R"({"cmd":"key","key":"Left"})", false,
+         "key: \"key\" must be one of left, right, up, down, enter, space, escape, m, f11"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -184,15 +188,24 @@ TEST_F(DriverTest, PointerEventsAreHandledAtOnceWithoutAFrame) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(DriverTest, KeysReachTheStageAtOnceWithoutAFrame) {
+    std::vector<std::string> keys;
+    driver_.backend().runtime().stage().addEventListener(
+        EventType::KeyDown, "test.key", [&](Event& e) { keys.push_back(std::string(keyName(e.key))); });
+    for (const char* name : {"up", "left", "enter", "m"}) send(json({{"cmd", "key"}, {"key", name}}).dump());
+    EXPECT_EQ(keys, (std::vector<std::string>{"up", "left", "enter", "m"}));
+    EXPECT_EQ(driver_.backend().frames(), 0);
+}
+
 TEST_F(DriverTest, EventsAreTakenOnceInTheOrderTheyHappened) {
     send(R"({"cmd":"advance","ms":100})");
-    driver_.backend().platform().sound().playEffect("woosh");
+    driver_.backend().platform().sound().playEffect("Sound_woosh_open");
     driver_.backend().platform().openUrl("https://example.org/terms");
     driver_.backend().platform().record({{"type", "http"}, {"url", "http://127.0.0.1:9/httpapi"}});
 
     json first = send(R"({"cmd":"events"})");
     EXPECT_EQ(first["events"], json::parse(R"([
-        {"type":"sound","at":100,"asset":"woosh"},
+        {"type":"sound","at":100,"asset":"Sound_woosh_open"},
         {"type":"link","at":100,"url":"https://example.org/terms"},
         {"type":"http","at":100,"url":"http://127.0.0.1:9/httpapi"}])"));
     EXPECT_EQ(send(R"({"cmd":"events"})")["events"], json::array());

@@ -7,6 +7,7 @@
 
 #include "backends/render/Compositor.hpp"
 #include "backends/render/Renderer.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
 
@@ -44,7 +45,7 @@ inline int inkAgainst(const Bitmap& frame, int x0, int y0, int x1, int y1, Rgba 
 
 struct RenderFixture {
     Stage stage{200, 200};
-    Renderer renderer{VIMBLE_SOURCE_DIR "/art"};
+    Renderer renderer{gameFilesDir()};
     Compositor compositor;
 
     RenderFixture() { stage.setTextEngine(&renderer.textEngine()); }

@@ -68,7 +68,7 @@ TEST(RenderScene, WritesThePngOfASmallScene) {
     RenderFixture f;
     f.stage.resize(400, 400);
     buildScene(f);
-    std::string path = VIMBLE_SOURCE_DIR "/docs/render-test.png";
+    std::string path = VIMBLE_TEST_DIR "/../docs/render-test.png";
     EXPECT_EQ(writePng(f.frame(), path), "");
     // The screenshot path draws the same frame.
     EXPECT_EQ(saveScreenshot(f.stage, ::testing::TempDir() + "/shot.png"), "");

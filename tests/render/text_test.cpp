@@ -142,7 +142,7 @@ TEST_F(FontFiles, MissingOrBrokenFontsAreClearErrorsNamingTheFile) {
     write("Broken.ttf", "these bytes are no font");
     write("fonts.json", R"({"fonts": {"body": {"regular": "Broken.ttf"}}})");
     EXPECT_NE(errorOf().find("Broken.ttf"), std::string::npos);
-    std::filesystem::copy_file(VIMBLE_SOURCE_DIR "/art/fonts/DejaVuSans.ttf", art / "fonts" / "Good.ttf");
+    std::filesystem::copy_file(gameFilesDir() / "fonts" / "DejaVuSans.ttf", art / "fonts" / "Good.ttf");
     write("fonts.json", R"({"fonts": {"title": {"regular": "Good.ttf"}}})");
     EXPECT_NE(errorOf().find("body"), std::string::npos);
     write("fonts.json", R"({"fonts": {"body": {"regular": "Good.ttf"}}})");

@@ -183,5 +183,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClickIsPressAndReleaseOnOneElement,
                                            ClickCase{"releasedOnTheStage", {10, 10}, {500, 500}, 0}),
                          CaseName{});
 
+// Keys share the pointer's input queue: a frame hands them on in the order they came, before the
+// per-frame listeners.
+TEST(KeyInput, QueuedKeysAndPointerKeepTheirOrderInTheInputPhase) {
+    HeadlessFixture f;
+    Element& box = f.addSquare("box", 100);
+    std::vector<std::string> seen;
+    box.addEventListener(EventType::Press, "press", [&](Event&) { seen.push_back("press"); });
+    f.stage.addEventListener(EventType::KeyDown, "key", [&](Event& e) {
+        EXPECT_EQ(e.target, &f.stage);
+        seen.push_back(std::string(keyName(e.key)));
+    });
+    f.stage.addEventListener(EventType::EnterFrame, "frame", [&](Event&) { seen.push_back("frame"); });
+    f.runtime.queueKey(Key::Up);
+    f.runtime.queuePointer(PointerAction::Press, {50, 50});
+    f.runtime.queueKey(Key::Enter);
+    EXPECT_TRUE(seen.empty()) << "nothing is handled before the frame";
+    f.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"up", "press", "enter", "frame"}));
+}
+
 }  // namespace
 }  // namespace vimble::test

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "backends/sdl/MixerSound.hpp"
-#include "backends/sdl/SoundAssets.hpp"
+#include "runtime/core/GameFiles.hpp"
 
 namespace vimble {
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(VIMBLE_TEST_DIR) / ".." / "art" / "sounds";
+const std::filesystem::path kSounds = gameFilesDir() / "sounds";
 
 class MixerSoundTest : public ::testing::Test {
 protected:
@@ -22,7 +22,9 @@ protected:
 TEST_F(MixerSoundTest, LoadsEveryAssetTheGameShips) {
     MixerSound sound(kSounds);
     EXPECT_FALSE(sound.silent());
-    for (std::string_view name : kSoundAssets) EXPECT_TRUE(sound.playEffect(std::string(name))) << name;
+    const SoundList shipped = SoundList::load(kSounds);
+    ASSERT_FALSE(shipped.names().empty());
+    for (const std::string& name : shipped.names()) EXPECT_TRUE(sound.playEffect(name)) << name;
 }
 
 TEST_F(MixerSoundTest, AMissingFileStopsTheStartNamingIt) {
