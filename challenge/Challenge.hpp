@@ -35,6 +35,12 @@ public:
     void stopdraw();
     // A swipe in progress ends without a judgement: the entry and the trail go.
     void endSwipeUnjudged();
+    // The keyboard's finger (challenge/KeyboardFinger.cpp): Up, Right, Down and Left are the top,
+    // right, bottom and left boxes; the first arrow presses, the next ones move onto their boxes.
+    // Answers false when no box is there to take it.
+    bool keyboardFingerTo(Key arrow);
+    // Lifts the keyboard's finger where it is; false when it was not down.
+    bool liftKeyboardFinger();
 
     // --- judging (challenge/AnswerCheck.cpp, QuestionTimer.cpp, StarGauge.cpp, ScoreBlock.cpp, ...)
     // The one gate of answers and questions: a challenge is in play from its start until the
@@ -75,6 +81,9 @@ public:
 private:
     // randomRange_inclusive stored into an integer.
     std::int32_t draw(double min, double max);
+
+    bool keyboardFingerDown_ = false;
+    Point keyboardFinger_;
 };
 
 }  // namespace vimble

@@ -14,6 +14,8 @@ public:
     void Launch_Ad_Video();
     void quit();
     void kill() override { slideAwayUp(); }
+    const char* defaultButton() const override { return "UI_box/btn_continue"; }
+    const char* cancelButton() const override { return "UI_box/btn_quit"; }
 
 protected:
     void onFirstShown() override;

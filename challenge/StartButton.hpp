@@ -16,6 +16,7 @@ public:
     void kill() override;
     // Centred, two of its heights above the bottom edge.
     void layout() override;
+    const char* defaultButton() const override { return ""; }
 
 protected:
     void onFirstShown() override;

@@ -82,6 +82,19 @@ void POPUP_terms_services_ftux::openLinksOf(TextField& text) {
     });
 }
 
+const char* POPUP_terms_services_ftux::defaultButton() const {
+    return consentShown() ? nullptr : "popup_term_service_FTUX/btn_accept_terms";
+}
+
+const char* POPUP_terms_services_ftux::cancelButton() const {
+    return consentShown() ? "popup_ads_consent_FTUX/btn_decline_ads_perso" : nullptr;
+}
+
+bool POPUP_terms_services_ftux::consentShown() const {
+    const Element* consent = getChildByName("popup_ads_consent_FTUX");
+    return consent && consent->visible;
+}
+
 void POPUP_terms_services_ftux::Term_of_service_accepted() {
     part("popup_term_service_FTUX").visible = false;
     part("popup_ads_consent_FTUX").visible = true;

@@ -21,11 +21,15 @@ public:
     // The design frame fitted to the stage, the backdrop over all of it, the panels in its middle.
     void layout() override;
     bool isPopup() const override { return true; }
+    // Enter accepts the terms; the consent question has no default answer, and Esc declines it.
+    const char* defaultButton() const override;
+    const char* cancelButton() const override;
 
 protected:
     void onFirstShown() override;
 
 private:
+    bool consentShown() const;
     // A tap on a link of the text opens its page in the browser.
     void openLinksOf(TextField& text);
 };

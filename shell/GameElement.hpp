@@ -33,6 +33,10 @@ public:
     virtual bool anchorsOthers() const { return false; }
     // A popup covers the play under it: nothing the challenge builds may come in front of it.
     virtual bool isPopup() const { return false; }
+    // The keyboard's buttons while this is the frontmost element that has any: the part that Enter
+    // or Space presses, and the one Esc presses to close ("" is the element itself; null: none).
+    virtual const char* defaultButton() const { return nullptr; }
+    virtual const char* cancelButton() const { return nullptr; }
 
     Layer layer() const { return layer_; }
     // Once its exit has started an element keeps where it is until it is gone.

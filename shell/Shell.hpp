@@ -53,6 +53,14 @@ public:
     void REMOVE_ALL_ACTION_PHASE();
     void Bounce_motion_effect(Element& target);
 
+    // --- keyboard (shell/Keyboard.cpp): keys act through the pointer, so every rule of the game
+    // applies to them unchanged. Enter and Space press the frontmost default button (PLAY, a popup's
+    // first choice) or lift a keyboard finger; Esc presses the frontmost popup's close or "No
+    // thanks"; the arrows are a finger on the boxes of the cross.
+    void onKeyDown(Key key);
+    // A press and release at the middle of an element, queued like the pointer's own.
+    void tapByPointer(Element& target);
+
     // --- message band (shell/MessageBand.cpp)
     void Tracing_trigger(const std::string& message);
     void Band_disappear();

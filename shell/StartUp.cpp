@@ -31,6 +31,8 @@ void Shell::APP_START() {
     firstLayoutPass();
     stageRef().addEventListener(EventType::Resize, "GAME_root.redrawScreen",
                                 [this](Event&) { redrawScreen(); });
+    stageRef().addEventListener(EventType::KeyDown, "GAME_root.onKeyDown",
+                                [this](Event& e) { onKeyDown(e.key); });
 
     Launch_Main_loading_screen();
     if (isAND()) Launch_Branding_screen();

@@ -7,13 +7,14 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble::testing {
 
 // The shipped art, loaded once for the whole test run.
 inline std::shared_ptr<const ArtLibrary> shippedArt() {
-    static const auto art = std::make_shared<const ArtLibrary>(ArtLibrary::load(VIMBLE_SOURCE_DIR "/art"));
+    static const auto art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
     return art;
 }
 

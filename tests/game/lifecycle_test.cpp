@@ -23,9 +23,7 @@ void activate(GameHarness& g) {
 }
 
 TEST(Lifecycle, ASessionAddsItsLengthInWholeSecondsHalvesUp) {
-    const struct {
-        int ms, seconds;
-    } cases[] = {{1400, 1}, {1500, 2}, {0, 0}, {60000, 60}};
+    const struct { int ms, seconds; } cases[] = {{1400, 1}, {1500, 2}, {0, 0}, {60000, 60}};
     for (const auto& c : cases) {
         auto game = menuGame();
         GAME_root& root = game->root();
