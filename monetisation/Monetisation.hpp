@@ -1,6 +1,9 @@
 // Monetisation's face: advertising and purchases.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
@@ -16,8 +19,17 @@ public:
     void onResume_AD_SDK();
     void onPause_AD_SDK();
 
-    // --- purchases (monetisation/Purchases.cpp)
+    // --- the catalogue (monetisation/Catalogue.cpp)
+    // The product table, freshly built at each call: the six coin packs and the no-ads item.
+    static nlohmann::json INIT_DATAS_IAP();
     void INIT_GLB_ARRAY_IAP_DICTIONNARY();
+    // The index of the first catalogue record of that product, or -1 (an empty catalogue too).
+    std::int32_t Find_matching_IAP_ID(const std::string& productId) const;
+    static std::string CURRENCY_SYMBOL(const std::string& currencyCode);
+    // The purchase dictionary store's handle, opened by the catalogue.
+    LocalStore* SO_IAP_DICTIONNARY = nullptr;
+
+    // --- purchases (monetisation/Purchases.cpp)
     void INIT_INAPP_PAYMENT();
 };
 
