@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "challenge/DimmedPopup.hpp"
+#include "shell/DimmedPopup.hpp"
 
 namespace vimble {
 

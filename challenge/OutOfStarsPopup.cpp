@@ -2,6 +2,7 @@
 #include "challenge/OutOfStarsPopup.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "shell/Shell.hpp"
 
@@ -36,6 +37,11 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
     }
     // Offline: the no-network notice belongs here and comes with the connectivity notices; the
     // popup stays so the player can try again or quit.
+}
+
+void POPUP_out_of_stars::removeallchild() {
+    root_.monetisation().KILL_POPUP_IAP();
+    DimmedPopup::removeallchild();
 }
 
 void POPUP_out_of_stars::quit() {

@@ -1,7 +1,7 @@
 // The popup that opens when the last star chance is lost: continue after a video, or stop.
 #pragma once
 
-#include "challenge/DimmedPopup.hpp"
+#include "shell/DimmedPopup.hpp"
 
 namespace vimble {
 
@@ -14,6 +14,8 @@ public:
     void Launch_Ad_Video();
     void quit();
     void kill() override { slideAwayUp(); }
+    // Closes the shop first, should one be open.
+    void removeallchild() override;
     const char* defaultButton() const override { return "UI_box/btn_continue"; }
     const char* cancelButton() const override { return "UI_box/btn_quit"; }
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "challenge/DimmedPopup.hpp"
+#include "shell/DimmedPopup.hpp"
 
 namespace vimble {
 

@@ -2,6 +2,7 @@
 #include "challenge/TopBar.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "monetisation/Monetisation.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/Shell.hpp"
 
@@ -35,8 +36,9 @@ void BLOCK_hc_sc::onFirstShown() {
     root_.challenge().REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
 }
 
-// The shop opens here once it exists.
-void BLOCK_hc_sc::Call_shop_card_AP() {}
+void BLOCK_hc_sc::Call_shop_card_AP() {
+    root_.monetisation().CONSTRUCT_POPUP_IAP();
+}
 
 void BLOCK_hc_sc::showCoins(const std::string& amount) {
     partAs<TextField>("coin_amount_txt").setText(amount);

@@ -31,6 +31,14 @@ public:
 
     // --- purchases (monetisation/Purchases.cpp)
     void INIT_INAPP_PAYMENT();
+    // Asks billing to take a payment for the product; its answer comes later.
+    void IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, bool consumable);
+    void ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId);
+
+    // --- the shop and the confirmation (monetisation/ShopPopup.cpp, PurchaseConfirmation.cpp)
+    void CONSTRUCT_POPUP_IAP();
+    void KILL_POPUP_IAP();
+    void Construct_Popup_IAP_purchased_notif(const std::string& text, const std::string& picture);
 };
 
 }  // namespace vimble

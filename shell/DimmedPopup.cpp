@@ -1,5 +1,5 @@
-// The backdrop, the panel and the two exits shared by the challenge popups.
-#include "challenge/DimmedPopup.hpp"
+// The backdrop, the panel and the two exits shared by the dimmed popups.
+#include "shell/DimmedPopup.hpp"
 
 #include "shell/GameRoot.hpp"
 

@@ -1,4 +1,4 @@
-// The base of the challenge popups: a dimmed backdrop over the whole stage and a panel, UI_box.
+// The base of the popups with a dimmed backdrop over the whole stage and a panel, UI_box.
 #pragma once
 
 #include <functional>
