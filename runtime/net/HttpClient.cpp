@@ -78,7 +78,7 @@ void HttpClient::deliverFinished() {
         pending_.erase(it);
         const HttpResponse& r = f.response;
         record(p, r.answered ? nlohmann::json(r.status) : nlohmann::json(r.error));
-        if (p.hasOwner && !p.owner) continue;
+        if (!p.onDone || (p.hasOwner && !p.owner)) continue;
         p.onDone(r);
         if (shutDown_) return;
     }
