@@ -34,6 +34,7 @@ bool isWirelessEvent(const nlmsghdr* header) {
 }  // namespace
 
 bool reportsNetworkChange(const void* data, size_t size) {
+    if (size == 0) return false;
     // The kernel aligns its messages; a copy keeps the header reads aligned whatever the buffer.
     alignas(nlmsghdr) unsigned char buffer[8192];
     int length = static_cast<int>(std::min(size, sizeof buffer));
