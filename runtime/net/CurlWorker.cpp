@@ -61,7 +61,13 @@ CurlWorker::CurlWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(null
         curl_global_cleanup();
         throw std::runtime_error("the HTTP library cannot be set up");
     }
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (...) {
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+        throw;
+    }
 }
 
 CurlWorker::~CurlWorker() {
