@@ -86,6 +86,8 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"deactivate", &Driver::deactivate},
     {"screenshot", &Driver::screenshot},
     {"quit", &Driver::quit},
+    {"network_change", &Driver::networkChange},
+    {"settle", &Driver::settleRequests},
 };
 
 Driver::Driver(RuntimeConfig config)
@@ -242,6 +244,18 @@ json Driver::activate(const json&) {
 json Driver::deactivate(const json&) {
     backend_.runtime().notifyApp(AppNotice::Deactivate);
     return okAnswer();
+}
+
+json Driver::networkChange(const json&) {
+    backend_.runtime().notifyApp(AppNotice::NetworkChange);
+    return okAnswer();
+}
+
+json Driver::settleRequests(const json& c) {
+    HttpClient& http = backend_.runtime().http();
+    http.waitIdle(Ms{integer(c, "ms", 0, kMaxSettleMs)});
+    backend_.step();  // hands the answers and failures to the game
+    return okAnswer({{"in_flight", http.inFlight()}});
 }
 
 json Driver::screenshot(const json& c) {

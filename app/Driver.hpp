@@ -15,6 +15,8 @@ class Driver {
 public:
     // Longest "advance" in one command, so a typo cannot spin the driver for days of frames.
     static constexpr std::int64_t kMaxAdvanceMs = 24LL * 60 * 60 * 1000;
+    // Longest wall-time wait of one "settle" for the requests in flight.
+    static constexpr std::int64_t kMaxSettleMs = 60 * 1000;
 
     // Loads the shipped fonts, and the shipped art unless the config brings its own, puts GAME_root
     // on the stage and launches the game. Throws ArtError or RenderError naming a broken file.
@@ -55,6 +57,8 @@ private:
     nlohmann::json resize(const nlohmann::json& c);
     nlohmann::json activate(const nlohmann::json& c);
     nlohmann::json deactivate(const nlohmann::json& c);
+    nlohmann::json networkChange(const nlohmann::json& c);
+    nlohmann::json settleRequests(const nlohmann::json& c);
     nlohmann::json screenshot(const nlohmann::json& c);
     nlohmann::json quit(const nlohmann::json& c);
 

@@ -46,6 +46,12 @@ class Protocol(unittest.TestCase):
             self.assertNotEqual(a["error"], "")
         self.assertGreaterEqual(answers[3]["now"], 50)
 
+    def test_network_change_and_settle(self):
+        answers, code, _ = run(['{"cmd":"network_change"}', '{"cmd":"settle","ms":500}', '{"cmd":"state"}'])
+        self.assertEqual(code, 0)
+        self.assertEqual(answers[:2], [{"ok": True}, {"ok": True, "in_flight": 0}])
+        self.assertLessEqual(abs(answers[2]["now"] - FRAME_MS), 1)  # settle ran one frame
+
     def test_tap_of_an_absent_element_is_an_error(self):
         answers, _, _ = run(['{"cmd":"tap","path":"NO_SUCH_ELEMENT/part"}', '{"cmd":"state"}'])
         self.assertFalse(answers[0]["ok"])

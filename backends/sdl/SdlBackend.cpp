@@ -15,7 +15,15 @@ namespace vimble {
 namespace {
 
 const char* noticeName(AppNotice n) {
-    return n == AppNotice::Activate ? "activate" : "deactivate";
+    switch (n) {
+        case AppNotice::Activate:
+            return "activate";
+        case AppNotice::Deactivate:
+            return "deactivate";
+        case AppNotice::NetworkChange:
+            return "network_change";
+    }
+    return "?";
 }
 
 const char* actionName(PointerAction a) {
@@ -76,6 +84,7 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     // window's own start-up, not the player leaving the game.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    if (!network_.problem().empty()) std::fprintf(stderr, "vimble: %s\n", network_.problem().c_str());
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -165,6 +174,8 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         SDL_Event event;
         while (open && SDL_PollEvent(&event)) open = handle(runtime, event);
         if (!open) break;
+        if (network_.poll(Ms{static_cast<std::int64_t>(SDL_GetTicks64())}))
+            notify(runtime, AppNotice::NetworkChange, "");
         runtime.frame(Ms{static_cast<std::int64_t>(SDL_GetTicks64() - start)});
         // Hidden or minimised, nothing is drawn unless the game asks for it.
         bool redraw = runtime.stage().takeRedrawRequest();

@@ -1,4 +1,5 @@
-// The desktop window: SDL2 video, input, lifecycle events and the frame loop driven by wall time.
+// The desktop window: SDL2 video, input, lifecycle and network-change events, and the frame loop
+// driven by wall time.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DrawTimer.hpp"
 #include "backends/sdl/MixerSound.hpp"
+#include "backends/sdl/NetworkWatch.hpp"
 #include "backends/sdl/PointerMapper.hpp"
 #include "backends/sdl/Presenter.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
@@ -81,6 +83,7 @@ private:
     SdlPlatform platform_;
     std::unique_ptr<Presenter> presenter_;
     ActivityTracker activity_;
+    NetworkWatch network_;
     PointerMapper pointer_;
     DrawTimer timer_;
     int drawableWidth_ = 0;

@@ -12,9 +12,14 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       platform_(platform),
       clock_(config_.startDateMs),
       random_(config_.seed),
+      http_([&platform](nlohmann::json event) { platform.record(std::move(event)); }, config_.httpTimeouts),
       stage_(config_.stageWidth, config_.stageHeight),
       input_(stage_),
       files_(config_.dataDir) {}
+
+Runtime::~Runtime() {
+    http_.shutdown();
+}
 
 StoreDatabase& Runtime::stores() {
     if (!stores_)
@@ -80,6 +85,9 @@ void Runtime::frame(Ms now) {
     clock_.advanceTo(now);
     motion_.setNow(clock_.elapsed());
     platform_.sound().pump();
+
+    http_.deliverFinished();
+    settle();
 
     while (!pending_.empty()) {
         auto e = pending_.front();

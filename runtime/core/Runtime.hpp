@@ -1,5 +1,5 @@
-// The runtime the game runs on: stage, motion, input, clock, randomness, device facts and platform
-// services, and the one place where the order of a frame is written down.
+// The runtime the game runs on: stage, motion, input, HTTP, clock, randomness, device facts and
+// platform services, and the one place where the order of a frame is written down.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "runtime/display/Stage.hpp"
 #include "runtime/input/PointerInput.hpp"
 #include "runtime/motion/Motion.hpp"
+#include "runtime/net/HttpClient.hpp"
 #include "runtime/storage/PrivateFiles.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
@@ -31,6 +32,8 @@ struct RuntimeConfig {
     Settings settings;
     // The element art ("editor library"), loaded and checked by the entry point.
     std::shared_ptr<const ArtLibrary> art;
+    // Tests shorten these to see a time-out quickly.
+    HttpTimeouts httpTimeouts;
 };
 
 enum class AppNotice { Activate, Deactivate, NetworkChange };
@@ -38,12 +41,19 @@ enum class AppNotice { Activate, Deactivate, NetworkChange };
 class Runtime {
 public:
     Runtime(RuntimeConfig config, Platform& platform);
+    // Shuts the network down first: no request's callback runs while the stage and the game on it
+    // are torn down.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
     Stage& stage() { return stage_; }
     Motion& motion() { return motion_; }
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     PointerInput& input() { return input_; }
+    // Asynchronous HTTP; every request is recorded on the platform's event log when it ends.
+    HttpClient& http() { return http_; }
     Platform& platform() { return platform_; }
     const DeviceInfo& device() const { return config_.device; }
     const Settings& settings() const { return config_.settings; }
@@ -75,11 +85,13 @@ public:
 
     // One frame at clock time `now`, in this order:
     //   0. the sound's end notifications (the music's end runs the game's callback)
-    //   1. queued input events (pointer and keys, in the order they came)
-    //   2. per-frame listeners (EnterFrame on the stage)
-    //   3. repeating timers
-    //   4. tweens, then delayed calls
-    //   5. the deferred "when first shown" set-ups, then the sweep of detached elements
+    //   1. finished requests: the callbacks of the HTTP answers and failures that came in since the
+    //      last frame, in the order they finished
+    //   2. queued input events (pointer and keys, in the order they came)
+    //   3. per-frame listeners (EnterFrame on the stage)
+    //   4. repeating timers
+    //   5. tweens, then delayed calls
+    //   6. the deferred "when first shown" set-ups, then the sweep of detached elements
     // Each phase is followed by the set-ups it caused, so a set-up always runs after the handler
     // that built its element has returned. The backend draws after this returns.
     void frame(Ms now);
@@ -99,8 +111,10 @@ private:
     Platform& platform_;
     Clock clock_;
     Random random_;
-    Stage stage_;
+    // Motion and HTTP outlive the stage, so elements may cancel their calls and requests as they go.
     Motion motion_;
+    HttpClient http_;
+    Stage stage_;
     PointerInput input_;
     std::deque<std::variant<PendingPointer, Key>> pending_;
     PrivateFiles files_;

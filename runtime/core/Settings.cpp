@@ -53,7 +53,8 @@ Settings loadSettings(const std::filesystem::path& file) {
     s.facebookAppId = get(
         "facebook_app_id", [](const std::string& v) { return allOf(v, 16, isdigit); }, "16 decimal digits");
     s.storeLink = get("store_link", isAddress, "an http(s) address");
-    s.probeSite = get("probe_site", isAddress, "an http(s) address");
+    s.probeHttps = get("probe_https", isAddress, "an http(s) address");
+    s.probeHttp = get("probe_http", isAddress, "an http(s) address");
     s.makerSite = get("maker_site", isAddress, "an http(s) address");
     return s;
 }

@@ -14,7 +14,8 @@ struct Settings {
     std::string adAppKey;         // 8 hexadecimal characters
     std::string facebookAppId;    // 16 decimal digits
     std::string storeLink;        // the game's page in the store
-    std::string probeSite;        // a public web site for the connectivity probe
+    std::string probeHttps;       // the connectivity probe's site at start-up, "https://site"
+    std::string probeHttp;        // the same site after a network change, "http://site"
     std::string makerSite;        // the maker's web site; terms and privacy pages hang under it
 };
 

@@ -8,6 +8,7 @@
 #include "TempFolder.hpp"
 #include "app/Driver.hpp"
 #include "runtime/display/TextField.hpp"
+#include "tests/net/LoopbackServers.hpp"
 
 namespace vimble {
 namespace {
@@ -96,6 +97,8 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":"key","key":"escape"})", true, R"({})"},
         {R"({"cmd":"activate"})", true, R"({})"},
         {R"({"cmd":"deactivate"})", true, R"({})"},
+        {R"({"cmd":"network_change"})", true, R"({})"},
+        {R"({"cmd":"settle","ms":0})", true, R"({"in_flight":0})"},
 
         {R"(nope)", false, "malformed JSON"},
         {R"({"cmd":"state")", false, "malformed JSON"},
@@ -124,6 +127,8 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":"key"})", false, "key: \"key\" is missing"},
         {R"({"cmd":"key","key":"Left"})", false,
          "key: \"key\" must be one of left, right, up, down, enter, space, escape, m, f11"},
+        {R"({"cmd":"settle"})", false, "settle: \"ms\" is missing"},
+        {R"({"cmd":"settle","ms":60001})", false, "settle: \"ms\" must be a whole number from 0 to 60000"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -211,7 +216,7 @@ TEST_F(DriverTest, EventsAreTakenOnceInTheOrderTheyHappened) {
     EXPECT_EQ(send(R"({"cmd":"events"})")["events"], json::array());
 }
 
-TEST_F(DriverTest, ResizeActivateAndDeactivateReachTheGame) {
+TEST_F(DriverTest, ResizeActivationAndNetworkChangesReachTheGame) {
     int resized = 0;
     driver_.backend().runtime().stage().addEventListener(EventType::Resize, "test.resize",
                                                          [&](Event&) { ++resized; });
@@ -219,14 +224,55 @@ TEST_F(DriverTest, ResizeActivateAndDeactivateReachTheGame) {
     Runtime& runtime = driver_.backend().runtime();
     runtime.addAppListener(AppNotice::Activate, "test", [&] { notices.push_back("activate"); });
     runtime.addAppListener(AppNotice::Deactivate, "test", [&] { notices.push_back("deactivate"); });
+    runtime.addAppListener(AppNotice::NetworkChange, "test", [&] { notices.push_back("network change"); });
 
     send(R"({"cmd":"resize","width":1080,"height":1920})");
     send(R"({"cmd":"deactivate"})");
     send(R"({"cmd":"activate"})");
+    send(R"({"cmd":"network_change"})");
     EXPECT_EQ(resized, 1);
     EXPECT_TRUE(
         containsJson(send(R"({"cmd":"state"})"), json::parse(R"({"stage":{"width":1080,"height":1920}})")));
-    EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"deactivate", "activate", "network change"}));
+}
+
+TEST_F(DriverTest, SettleWaitsForTheRequestsInFlightThenHandsThemOverInOneFrame) {
+    test::LoopbackServer server;
+    test::SilentServer silent;
+    HttpClient& http = driver_.backend().runtime().http();
+    int answered = 0;
+    for (int i = 0; i < 3; ++i)
+        http.send(HttpRequest::head(server.url("/echo")), [&](const HttpResponse&) { ++answered; });
+    EXPECT_EQ(send(R"({"cmd":"settle","ms":5000})"), json::parse(R"({"ok":true,"in_flight":0})"));
+    EXPECT_EQ(answered, 3);
+    EXPECT_EQ(driver_.backend().frames(), 1);
+
+    // One that never answers keeps the wait to its limit and stays in flight.
+    http.send(HttpRequest::head(silent.url()), [&](const HttpResponse&) { ++answered; });
+    http.send(HttpRequest::head(server.url("/echo")), [&](const HttpResponse&) { ++answered; });
+    EXPECT_EQ(send(R"({"cmd":"settle","ms":200})"), json::parse(R"({"ok":true,"in_flight":1})"));
+    EXPECT_EQ(answered, 4);
+    json requests = send(R"({"cmd":"events"})")["events"];
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_TRUE(containsJson(requests[0], {{"type", "request"},
+                                           {"method", "HEAD"},
+                                           {"url", server.url("/echo")},
+                                           {"outcome", 200},
+                                           {"at", 16}}))
+        << requests[0].dump();
+}
+
+TEST(DriverEnd, EndingWithRequestsInFlightIsImmediate) {
+    test::SilentServer silent;
+    test::TempFolder data;
+    RuntimeConfig config;
+    config.dataDir = data.path();
+    config.httpTimeouts = {Ms{30000}, Ms{30000}};
+    auto driver = std::make_unique<Driver>(config);
+    for (int i = 0; i < 5; ++i) driver->backend().runtime().http().send(HttpRequest::head(silent.url()), {});
+    auto start = std::chrono::steady_clock::now();
+    driver.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPngOrPassesOnWhyNot) {

@@ -20,7 +20,8 @@ json goodSettings() {
         {"ad_app_key", "a1b2c3d4"},
         {"facebook_app_id", "1234567890123456"},
         {"store_link", "https://store.example/vimble"},
-        {"probe_site", "http://127.0.0.1:8081"},
+        {"probe_https", "https://127.0.0.1:8443"},
+        {"probe_http", "http://127.0.0.1:8081"},
         {"maker_site", "https://maker.example"},
     };
 }
@@ -46,7 +47,8 @@ TEST_F(SettingsTest, EveryEntryIsReadUnderItsName) {
     EXPECT_EQ(s.adAppKey, "a1b2c3d4");
     EXPECT_EQ(s.facebookAppId, "1234567890123456");
     EXPECT_EQ(s.storeLink, "https://store.example/vimble");
-    EXPECT_EQ(s.probeSite, "http://127.0.0.1:8081");
+    EXPECT_EQ(s.probeHttps, "https://127.0.0.1:8443");
+    EXPECT_EQ(s.probeHttp, "http://127.0.0.1:8081");
     EXPECT_EQ(s.makerSite, "https://maker.example");
 }
 
@@ -67,7 +69,8 @@ TEST_F(SettingsTest, ABadEntryIsNamedButItsValueIsNeverShown) {
         {"facebook_app_id", "12345678901234SE", "\"facebook_app_id\" must be 16 decimal digits"},
         {"analytics_host", "ftp://SECRET.example", "\"analytics_host\" must be an http(s) address"},
         {"store_link", "SECRET", "\"store_link\" must be an http(s) address"},
-        {"probe_site", nullptr, "\"probe_site\" is missing"},
+        {"probe_https", nullptr, "\"probe_https\" is missing"},
+        {"probe_http", "gopher://SECRET.example", "\"probe_http\" must be an http(s) address"},
         {"maker_site", "SECRET", "\"maker_site\" must be an http(s) address"},
     };
     for (const Case& c : cases) {

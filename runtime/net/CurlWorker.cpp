@@ -1,0 +1,209 @@
+// The network thread's loop: start what was submitted, drop what was aborted, let libcurl move every
+// transfer on, post what finished, then sleep in curl_multi_poll until a socket or a wake-up needs it.
+#include "runtime/net/CurlWorker.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace vimble {
+
+namespace {
+
+// Enough for any answer the game reads; a larger one is a fault of the server, not a reason to keep
+// filling memory.
+constexpr size_t kMaxBodyBytes = 1 << 20;
+// The longest sleep between two looks at the queues; a submission or a stop wakes the thread sooner.
+constexpr int kIdlePollMs = 1000;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+}  // namespace
+
+struct CurlWorker::Transfer {
+    std::uint64_t id = 0;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    std::string url;
+    std::string body;
+    bool tooLarge = false;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+HttpResponse failure(std::string error) {
+    HttpResponse r;
+    r.error = std::move(error);
+    return r;
+}
+
+}  // namespace
+
+size_t CurlWorker::keepBody(char* data, size_t size, size_t count, void* transfer) {
+    auto& t = *static_cast<Transfer*>(transfer);
+    size_t bytes = size * count;
+    if (t.body.size() + bytes > kMaxBodyBytes) {
+        t.tooLarge = true;
+        return 0;  // fails the transfer with a write error
+    }
+    t.body.append(data, bytes);
+    return bytes;
+}
+
+CurlWorker::CurlWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(nullptr) {
+    // libcurl counts these, so every worker sets it up and tears it down; it is built thread-safe.
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        throw std::runtime_error("the HTTP library cannot be set up");
+    multi_ = curl_multi_init();
+    if (!multi_) {
+        curl_global_cleanup();
+        throw std::runtime_error("the HTTP library cannot be set up");
+    }
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (...) {
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+        throw;
+    }
+}
+
+CurlWorker::~CurlWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+}
+
+void CurlWorker::submit(std::uint64_t id, const HttpRequest& request) {
+    {
+        std::lock_guard lock(mutex_);
+        unfinished_.insert(id);
+        submitted_.push_back({id, request});
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void CurlWorker::abort(std::uint64_t id) {
+    {
+        std::lock_guard lock(mutex_);
+        if (unfinished_.erase(id) == 0) return;
+        auto waiting =
+            std::find_if(submitted_.begin(), submitted_.end(), [&](const Job& j) { return j.id == id; });
+        if (waiting != submitted_.end())
+            submitted_.erase(waiting);
+        else
+            aborted_.push_back(id);
+    }
+    changed_.notify_all();
+    curl_multi_wakeup(multi_);
+}
+
+std::vector<FinishedRequest> CurlWorker::takeFinished() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(finished_, {});
+}
+
+bool CurlWorker::waitIdle(Ms limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return unfinished_.empty(); });
+}
+
+void CurlWorker::post(std::uint64_t id, HttpResponse response) {
+    {
+        std::lock_guard lock(mutex_);
+        if (unfinished_.erase(id) == 0) return;  // aborted while it finished
+        finished_.push_back({id, std::move(response)});
+    }
+    changed_.notify_all();
+}
+
+void CurlWorker::startTransfer(Job& job) {
+    const HttpRequest& request = job.request;
+    if (request.method != "GET" && request.method != "HEAD")
+        return post(job.id, failure("the method \"" + request.method + "\" is not supported"));
+    auto t = std::make_unique<Transfer>();
+    t->id = job.id;
+    t->url = request.url;
+    t->easy.reset(curl_easy_init());
+    if (!t->easy) return post(job.id, failure("the HTTP library cannot start a request"));
+    CURL* easy = t->easy.get();
+    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Abandoning a transfer in its name lookup must not wait for the lookup to end.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vimble");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    if (request.method == "HEAD") curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
+        return post(job.id, failure("the HTTP library cannot start a request"));
+    running_.push_back(std::move(t));
+}
+
+void CurlWorker::collectDone() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* user = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+        auto* t = static_cast<Transfer*>(user);
+        HttpResponse response;
+        CURLcode code = message->data.result;
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+            response.answered = true;
+            response.status = static_cast<int>(status);
+            response.body = std::move(t->body);
+        } else if (t->tooLarge) {
+            response.error = "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+        } else {
+            response.error = t->error[0] ? t->error : curl_easy_strerror(code);
+        }
+        curl_multi_remove_handle(multi_, t->easy.get());
+        std::uint64_t id = t->id;
+        std::erase_if(running_, [&](const std::unique_ptr<Transfer>& r) { return r.get() == t; });
+        post(id, std::move(response));
+    }
+}
+
+void CurlWorker::run() {
+    for (;;) {
+        std::deque<Job> jobs;
+        std::vector<std::uint64_t> aborted;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+            jobs.swap(submitted_);
+            aborted.swap(aborted_);
+        }
+        for (std::uint64_t id : aborted) {
+            std::erase_if(running_, [&](const std::unique_ptr<Transfer>& t) {
+                if (t->id != id) return false;
+                curl_multi_remove_handle(multi_, t->easy.get());
+                return true;
+            });
+        }
+        for (Job& job : jobs) startTransfer(job);
+        int active = 0;
+        curl_multi_perform(multi_, &active);
+        collectDone();
+        curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+    }
+    for (const std::unique_ptr<Transfer>& t : running_) curl_multi_remove_handle(multi_, t->easy.get());
+    running_.clear();
+}
+
+}  // namespace vimble
