@@ -177,12 +177,14 @@ json Driver::state(const json&) {
     json elements = json::array();
     for (size_t i = 0; i < root_.numChildren(); ++i)
         elements.push_back(describeElement(*root_.getChildAt(i), stage));
-    return okAnswer({
+    json answer = okAnswer({
         {"now", backend_.now().count()},
         {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
         {"record", recordToJson(root_)},
         {"elements", std::move(elements)},
     });
+    if (auto facts = backend_.facts()) answer["window"] = std::move(*facts);
+    return answer;
 }
 
 json Driver::element(const json& c) {

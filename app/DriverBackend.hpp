@@ -28,6 +28,8 @@ public:
     virtual std::vector<nlohmann::json> takeEvents() = 0;
     // Writes the current frame as a PNG; "" or what went wrong.
     virtual std::string screenshot(const std::filesystem::path& file) = 0;
+    // What `state` tells of the backend itself under "window", or nothing.
+    virtual std::optional<nlohmann::json> facts() const { return std::nullopt; }
 };
 
 // The headless backend, with its virtual clock, as the driver sees it.

@@ -1,99 +1,60 @@
 // The desktop game: the SDL window wired to the runtime, the renderer and GAME_root.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/GameOptions.hpp"
+#include "app/WindowControl.hpp"
 #include "backends/render/Compositor.hpp"
 #include "backends/render/Renderer.hpp"
+#include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
+#include "runtime/storage/FolderLock.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
 
 using namespace vimble;
 
-struct Options {
-    WindowOptions window;
-    std::int64_t frames = 0;
-    std::filesystem::path screenshot;
-};
+// Exit codes: 1 the game failed or is already running, 2 it cannot start here as asked.
+constexpr int kFailed = 1;
+constexpr int kCannotStart = 2;
 
-const char* const kUsage =
-    "usage: vimble [--stage WxH] [--frames N] [--screenshot FILE.png] [--presenter geometry|composite]\n"
-    "              [--log-input] [--time-draw]\n";
-
-bool parseInt(std::string_view text, std::int64_t& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && out > 0;
+int say(int code, const std::string& message) {
+    std::fprintf(stderr, "vimble: %s\n", message.c_str());
+    return code;
 }
 
-bool parseSize(std::string_view text, int& width, int& height) {
-    size_t x = text.find('x');
-    std::int64_t w = 0, h = 0;
-    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h))
-        return false;
-    if (w > 16384 || h > 16384) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-// Returns an error message, or nothing when the options are good.
-std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
-        };
-        if (arg == "--stage") {
-            auto v = value();
-            if (!v || !parseSize(*v, o.window.width, o.window.height))
-                return "--stage needs a size such as 540x960";
-        } else if (arg == "--frames") {
-            auto v = value();
-            if (!v || !parseInt(*v, o.frames)) return "--frames needs a positive number";
-        } else if (arg == "--screenshot") {
-            auto v = value();
-            if (!v || v->empty()) return "--screenshot needs a file name";
-            o.screenshot = *v;
-        } else if (arg == "--presenter") {
-            auto v = value();
-            if (!v) return "--presenter needs geometry or composite";
-            o.window.presenter = *v;
-        } else if (arg == "--log-input") {
-            o.window.logInput = true;
-        } else if (arg == "--time-draw") {
-            o.window.timeDraw = true;
-        } else {
-            return "unknown option " + std::string(arg);
-        }
-    }
-    return std::nullopt;
-}
-
-int runGame(const Options& options) {
-    const std::filesystem::path& artDir = gameFilesDir();
+int runGame(const GameOptions& options) {
+    const std::filesystem::path& files = gameFilesDir();
     Settings settings = loadSettings(defaultSettingsPath());
+    const std::filesystem::path dataDir = privateStorageFolder();
+    std::optional<FolderLock> lock = FolderLock::acquire(dataDir);
+    if (!lock) return say(kFailed, "the game is already running on the save folder " + dataDir.string());
 
-    WindowOptions windowOptions = options.window;
-    windowOptions.soundDir = artDir / "sounds";
+    WindowOptions windowOptions{.width = options.width,
+                                .height = options.height,
+                                .soundDir = files / "sounds",
+                                .prefsFile = desktopPrefsFile(dataDir),
+                                .presenter = options.presenter,
+                                .logInput = options.logInput,
+                                .timeDraw = options.timeDraw};
     SdlBackend backend(windowOptions);
-    Renderer renderer(artDir);
+    Renderer renderer(files);
 
     RuntimeConfig config = backend.runtimeConfig();
+    config.dataDir = dataDir;
     config.settings = std::move(settings);
-    config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(artDir));
+    config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(files));
     Runtime runtime(std::move(config), backend.platform());
     runtime.stage().setTextEngine(&renderer.textEngine());
+    backend.platform().setClock(runtime.clock());
 
     auto root = std::make_unique<GAME_root>(runtime);
     GAME_root& game = *root;
@@ -101,17 +62,23 @@ int runGame(const Options& options) {
     game.APP_START();
     runtime.settle();
 
-    backend.run(
-        runtime, [&](Stage& stage) -> const DrawList& { return renderer.build(stage); }, options.frames);
+    const SdlBackend::FrameBuilder build = [&](Stage& stage) -> const DrawList& {
+        return renderer.build(stage);
+    };
+    if (options.control) {
+        WindowDriverBackend commands(backend, runtime, build);
+        Driver driver(commands, game);
+        ControlChannel channel(backend, driver);
+        backend.run(runtime, build, options.frames, [&] { channel.serve(); });
+    } else {
+        backend.run(runtime, build, options.frames);
+    }
 
     if (!options.screenshot.empty()) {
         Compositor compositor;
         std::string error =
             writePng(compositor.composite(renderer.build(runtime.stage())), options.screenshot);
-        if (!error.empty()) {
-            std::fprintf(stderr, "vimble: %s\n", error.c_str());
-            return 1;
-        }
+        if (!error.empty()) return say(kFailed, error);
     }
     return 0;
 }
@@ -119,15 +86,23 @@ int runGame(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (auto error = parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "vimble: %s\n%s", error->c_str(), kUsage);
-        return 2;
+    ParsedGameOptions parsed = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return say(kCannotStart, parsed.error + " (vimble --help lists the options)");
+    if (parsed.options.help) {
+        std::fputs(gameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("vimble %s\n", VIMBLE_VERSION);
+        return 0;
     }
     try {
-        return runGame(options);
+        return runGame(parsed.options);
+    } catch (const NoDisplayError& e) {
+        return say(kCannotStart, e.what());
+    } catch (const SettingsError& e) {
+        return say(kCannotStart, e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vimble: %s\n", e.what());
-        return 1;
+        return say(kFailed, e.what());
     }
 }

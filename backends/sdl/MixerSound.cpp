@@ -143,6 +143,22 @@ void MixerSound::stop(Playback p) {
             Mix_HaltChannel(channel);
 }
 
+void MixerSound::setMuted(bool muted) {
+    SoundOutput::setMuted(muted);
+    if (device_.open) Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+}
+
+void MixerSound::setPaused(bool paused) {
+    if (!device_.open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 // The end is found by asking the mixer on the game thread each frame, rather than through
 // SDL_mixer's finished hooks, which run on the audio thread and also fire when the game halts the
 // music itself. A halt clears music_ first, so only a natural end reaches the callback.

@@ -28,6 +28,10 @@ public:
     void stop(Playback p) override;
     // Runs the music's end callback when it has played to its end since the last call.
     void pump() override;
+    // Silences every channel; what plays goes on, unheard.
+    void setMuted(bool muted) override;
+    // Holds every playback where it stands (the game is suspended), and lets them go on.
+    void setPaused(bool paused);
 
     bool silent() const { return !device_.open; }
     // The audio driver in use, or "none".

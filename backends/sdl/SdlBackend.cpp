@@ -1,14 +1,19 @@
-// The window's frame loop: events, the runtime's frame at wall-clock time, then drawing.
+// The window's frame loop: events, the runtime's frame at wall-clock time, then drawing; suspending
+// while the window is out of sight or out of focus.
 #include "backends/sdl/SdlBackend.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <variant>
+#include <vector>
 
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
+#include "backends/sdl/KeyMapper.hpp"
+#include "backends/sdl/WindowPlacement.hpp"
 
 namespace vimble {
 
@@ -55,8 +60,22 @@ double msBetween(Uint64 from, Uint64 to) {
 SdlBackend::SdlLibrary::SdlLibrary() {
     // A desktop compositor should keep running behind a windowed game.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw WindowError(std::string("the window system cannot be opened: ") + SDL_GetError());
+    auto set = [](const char* name) { return SDL_getenv(name) && *SDL_getenv(name); };
+    const bool userChose = set("SDL_VIDEODRIVER");
+    if (!userChose) {
+        // Only the desktop's own display servers are tried: SDL would otherwise go on to drivers
+        // that draw into nothing. A Wayland session is asked first, so the window gets the
+        // screen's real pixels instead of being scaled up by the compositor's X server.
+        if (!set("WAYLAND_DISPLAY") && !set("DISPLAY"))
+            throw NoDisplayError(
+                "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, set("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string why = SDL_GetError();
+        SDL_Quit();
+        throw NoDisplayError("no display to open the window on (" + why + ")");
+    }
 }
 
 SdlBackend::SdlLibrary::~SdlLibrary() {
@@ -65,13 +84,18 @@ SdlBackend::SdlLibrary::~SdlLibrary() {
 
 SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
-      window_(SDL_CreateWindow("Vimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)),
+      prefs_(options.prefsFile.empty() ? DesktopPrefs{}
+                                       : loadDesktopPrefs(options.prefsFile,
+                                                          [](const std::string& m) {
+                                                              std::fprintf(stderr, "vimble: %s\n", m.c_str());
+                                                          })),
+      window_(openWindow()),
       renderer_(window_ ? SDL_CreateRenderer(window_.get(), -1,
                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                         : nullptr),
       sound_(options.soundDir),
-      platform_(sound_, options_.logInput) {
+      platform_(sound_, options_.logInput),
+      clock_(SDL_GetTicks64()) {
     if (!window_) throw WindowError(std::string("the window cannot be opened: ") + SDL_GetError());
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
@@ -80,6 +104,9 @@ SdlBackend::SdlBackend(const WindowOptions& options)
         refreshRate_ = mode.refresh_rate;
     choosePresenter(options.presenter);
     syncSizes(nullptr);
+    platform_.sound().setMuted(prefs_.muted);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = SDL_USEREVENT;
     // Making a renderer may re-create the window (hidden, then shown again): those events are the
     // window's own start-up, not the player leaving the game.
     SDL_PumpEvents();
@@ -88,6 +115,25 @@ SdlBackend::SdlBackend(const WindowOptions& options)
 }
 
 SdlBackend::~SdlBackend() = default;
+
+SDL_Window* SdlBackend::openWindow() {
+    std::vector<WindowBox> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+    }
+    WindowBox box = chooseWindowBox(prefs_.window, screens);
+    int x = box.x, y = box.y;
+    if (options_.width > 0 && options_.height > 0) {  // a size asked for on the command line
+        box.width = options_.width;
+        box.height = options_.height;
+        x = y = SDL_WINDOWPOS_CENTERED;
+    }
+    prefs_.window = box;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
+}
 
 void SdlBackend::choosePresenter(const std::string& wanted) {
     SDL_RendererInfo info;
@@ -116,7 +162,6 @@ RuntimeConfig SdlBackend::runtimeConfig() {
     config.device.platform = desktopPlatformIdentifier();
     config.device.locale = preferredLocale();
     config.device.capabilities = capabilitySummary(window_.get(), renderer_.get(), sound_.driver());
-    config.dataDir = privateStorageFolder();
     return config;
 }
 
@@ -133,22 +178,99 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     runtime->stage().resize(dw, dh);
 }
 
+void SdlBackend::rememberWindowBox() {
+    if (SDL_GetWindowFlags(window_.get()) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    WindowBox box;
+    SDL_GetWindowPosition(window_.get(), &box.x, &box.y);
+    SDL_GetWindowSize(window_.get(), &box.width, &box.height);
+    prefs_.window = box;
+}
+
+bool SdlBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (on) rememberWindowBox();  // the windowed place to come back to
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "vimble: full screen cannot be %s: %s\n", on ? "entered" : "left",
+                     SDL_GetError());
+        return;
+    }
+    prefs_.fullscreen = on;
+    if (options_.logInput) log("fullscreen %s", on ? "on" : "off");
+}
+
+void SdlBackend::savePrefs() {
+    if (options_.prefsFile.empty()) return;
+    prefs_.muted = platform_.sound().muted();
+    std::string failure = saveDesktopPrefs(options_.prefsFile, prefs_);
+    if (!failure.empty()) std::fprintf(stderr, "vimble: %s\n", failure.c_str());
+}
+
 void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice, const char* why) {
     if (!notice) return;
     if (options_.logInput) log("app %s%s", noticeName(*notice), why);
     runtime.notifyApp(*notice);
 }
 
+// Like a phone app sent to the background: the game has had its deactivation; now its clock and
+// its sound stand still and nothing is drawn until it comes back.
+void SdlBackend::suspend() {
+    clock_.suspend(SDL_GetTicks64());
+    sound_.setPaused(true);
+    if (options_.logInput) log("suspend");
+}
+
+// Before the game hears of its activation: the clock goes on from where it stood, and the date,
+// which follows the world, moves on by the time away.
+void SdlBackend::resume(Runtime& runtime) {
+    Ms away = clock_.resume(SDL_GetTicks64());
+    runtime.clock().moveDateOn(away);
+    sound_.setPaused(false);
+    if (options_.logInput) log("resume after %lld ms", static_cast<long long>(away.count()));
+}
+
+void SdlBackend::handleKey(Runtime& runtime, const SDL_Event& event) {
+    KeyAction action = mapKey(event);
+    if (std::holds_alternative<ToggleFullscreen>(action)) {
+        setFullscreen(!fullscreen());
+    } else if (const Key* key = std::get_if<Key>(&action)) {
+        if (options_.logInput) log("key %s", keyName(*key).data());
+        runtime.queueKey(*key);
+    }
+}
+
 bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    if (event.type == wakeEvent_) return true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         syncSizes(&runtime);
-    notify(runtime, activity_.onEvent(event), "");
+        rememberWindowBox();
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) rememberWindowBox();
+    std::optional<AppNotice> notice = activity_.onEvent(event);
+    if (notice == AppNotice::Activate) resume(runtime);
+    notify(runtime, notice, "");
+    if (notice == AppNotice::Deactivate) suspend();
+    // A suspended game takes no input: it would reach the game late, when it comes back.
+    if (clock_.suspended()) return true;
+    handleKey(runtime, event);
     if (std::optional<PointerEvent> p = pointer_.onEvent(event)) {
         if (options_.logInput) log("pointer %s %.0f %.0f", actionName(p->action), p->at.x, p->at.y);
         runtime.queuePointer(p->action, p->at);
     }
     return true;
+}
+
+std::function<void()> SdlBackend::waker() const {
+    return [type = wakeEvent_] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);  // refused once SDL has shut down
+    };
 }
 
 void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
@@ -159,36 +281,46 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
     Uint64 t2 = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_.get());
     Uint64 t3 = SDL_GetPerformanceCounter();
+    ++framesDrawn_;
     if (options_.timeDraw) timer_.add(msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3));
 }
 
-std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames) {
-    const Uint64 start = SDL_GetTicks64();
+void SdlBackend::frameNow(Runtime& runtime, const FrameBuilder& build) {
+    runtime.frame(clock_.gameTime(SDL_GetTicks64()));
+    runtime.stage().takeRedrawRequest();  // every frame is drawn while the game is in front
+    if (!clock_.suspended()) drawFrame(runtime, build);
+}
+
+std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
+                             const std::function<void()>& betweenFrames) {
+    clock_ = WindowClock(SDL_GetTicks64());
     // Frame deadlines in counter ticks, so 60 Hz is 60 frames a second, not 1000 / 16.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / static_cast<Uint64>(std::max(refreshRate_, 1));
     Uint64 deadline = SDL_GetPerformanceCounter() + period;
     std::int64_t frames = 0;
     bool open = true;
-    while (open && (maxFrames == 0 || frames < maxFrames)) {
+    while (open && !closing_ && (maxFrames == 0 || frames < maxFrames)) {
         SDL_Event event;
+        // Suspended, the process sleeps until the window system (or a command) has something.
+        if (clock_.suspended() && SDL_WaitEvent(&event)) open = handle(runtime, event);
         while (open && SDL_PollEvent(&event)) open = handle(runtime, event);
-        if (!open) break;
+        if (open && betweenFrames) betweenFrames();
+        if (!open || closing_ || clock_.suspended()) continue;
+        // Changes of the network while suspended are heard on return, as a phone app hears them.
         if (network_.poll(Ms{static_cast<std::int64_t>(SDL_GetTicks64())}))
             notify(runtime, AppNotice::NetworkChange, "");
-        runtime.frame(Ms{static_cast<std::int64_t>(SDL_GetTicks64() - start)});
-        // Hidden or minimised, nothing is drawn unless the game asks for it.
-        bool redraw = runtime.stage().takeRedrawRequest();
-        bool onScreen = !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-        if (onScreen || redraw) drawFrame(runtime, build);
+        frameNow(runtime, build);
         ++frames;
         // Vsync paces the loop where it works; elsewhere (a software renderer) this keeps to the
-        // display's rate instead of spinning. A frame that ran long starts the count again.
+        // display's rate instead of spinning. A frame that ran long, or the first after a
+        // suspension, starts the count again.
         const Uint64 now = SDL_GetPerformanceCounter();
         if (now < deadline) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / frequency));
         deadline = now > deadline + period ? now + period : deadline + period;
     }
     notify(runtime, activity_.onQuit(), " (closing)");
+    savePrefs();
     if (options_.timeDraw)
         std::printf("draw timing (%s presenter): %s\n", presenterName().data(), timer_.summary().c_str());
     std::fflush(stdout);

@@ -12,12 +12,14 @@
 #include <string>
 
 #include "backends/sdl/ActivityTracker.hpp"
+#include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
 #include "backends/sdl/MixerSound.hpp"
 #include "backends/sdl/NetworkWatch.hpp"
 #include "backends/sdl/PointerMapper.hpp"
 #include "backends/sdl/Presenter.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
+#include "backends/sdl/WindowClock.hpp"
 
 namespace vimble {
 
@@ -26,33 +28,56 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// There is no display to open a window on (only SDL's invisible drivers would start).
+class NoDisplayError : public WindowError {
+public:
+    using WindowError::WindowError;
+};
+
 struct WindowOptions {
-    int width = 540;  // window size, in the window system's units
-    int height = 960;
+    int width = 0;  // window size, in the window system's units; 0: as remembered, or fitted to the screen
+    int height = 0;
     std::filesystem::path soundDir;
-    std::string presenter;  // "geometry", "composite", or "" to choose from the renderer
-    bool logInput = false;  // print pointer events, resizes and app notices on stdout
-    bool timeDraw = false;  // print frame stage timings on exit
+    std::filesystem::path prefsFile;  // the desktop preferences, read at start and written at the end
+    std::string presenter;            // "geometry", "composite", or "" to choose from the renderer
+    bool logInput = false;            // print pointer events, keys, resizes and app notices on stdout
+    bool timeDraw = false;            // print frame stage timings on exit
 };
 
 class SdlBackend {
 public:
-    // Opens the window, its renderer and the sound. Throws WindowError or SoundError.
+    // Opens the window, its renderer and the sound. Throws NoDisplayError, WindowError or SoundError.
     explicit SdlBackend(const WindowOptions& options);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    Platform& platform() { return platform_; }
-    // Facts for the runtime: stage size (the drawable size), device information, storage folder.
+    SdlPlatform& platform() { return platform_; }
+    // Facts for the runtime: stage size (the drawable size), device information. The caller adds
+    // the storage folder.
     RuntimeConfig runtimeConfig();
 
     // Builds a frame's draw list from the stage.
     using FrameBuilder = std::function<const DrawList&(Stage&)>;
-    // Runs frames until the window closes or maxFrames have run (0: no limit). Returns the frames run.
-    std::int64_t run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames);
+    // Runs frames until the window closes, close() is called or maxFrames have run (0: no limit);
+    // betweenFrames runs after each round of events. Returns the frames run. Saves the desktop
+    // preferences at the end.
+    std::int64_t run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
+                     const std::function<void()>& betweenFrames = {});
+    // One frame now, at the window's clock, drawn unless the game is suspended.
+    void frameNow(Runtime& runtime, const FrameBuilder& build);
+    // Ends run() after the current round, as the window's close button does.
+    void close() { closing_ = true; }
+    // A call that wakes a run() waiting for events while suspended: callable from any thread, and
+    // harmless once the window is gone.
+    std::function<void()> waker() const;
 
     std::string_view presenterName() const { return presenter_->name(); }
+    // While minimised, hidden or unfocused the game is suspended: no frames, clock still, sound held.
+    bool suspended() const { return clock_.suspended(); }
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+    bool fullscreen() const;
+    void setFullscreen(bool on);
 
 private:
     struct SdlLibrary {
@@ -68,14 +93,21 @@ private:
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     };
 
+    SDL_Window* openWindow();
     void choosePresenter(const std::string& wanted);
     // Handles one event between frames; false when the window is closing.
     bool handle(Runtime& runtime, const SDL_Event& event);
+    void handleKey(Runtime& runtime, const SDL_Event& event);
     void notify(Runtime& runtime, std::optional<AppNotice> notice, const char* why);
+    void suspend();
+    void resume(Runtime& runtime);
     void syncSizes(Runtime* runtime);
+    void rememberWindowBox();
     void drawFrame(Runtime& runtime, const FrameBuilder& build);
+    void savePrefs();
 
     WindowOptions options_;
+    DesktopPrefs prefs_;
     SdlLibrary library_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
@@ -86,6 +118,10 @@ private:
     NetworkWatch network_;
     PointerMapper pointer_;
     DrawTimer timer_;
+    WindowClock clock_;
+    std::uint32_t wakeEvent_ = 0;
+    bool closing_ = false;
+    std::int64_t framesDrawn_ = 0;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int refreshRate_ = 60;

@@ -47,7 +47,7 @@ wait_for() {
     for _ in $(seq 600); do grep -q "$1" "$work/run.log" && return 0; sleep 0.05; done
     cat "$work/run.log"; fail "never saw: $1"
 }
-"$vimble" --frames 7200 --log-input >"$work/run.log" 2>&1 &
+"$vimble" --stage 540x960 --frames 7200 --log-input >"$work/run.log" 2>&1 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
 [ -n "$wid" ] || { kill $pid; fail "no window named Vimble"; }

@@ -17,7 +17,7 @@ wait_for() {
 }
 
 # 1. Start-up frames and a screenshot of the last one.
-"$vimble" --frames 60 --screenshot "$work/shot.png" >"$work/start.log" 2>&1
+"$vimble" --stage 540x960 --frames 60 --screenshot "$work/shot.png" >"$work/start.log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/start.log"; fail "vimble exited $rc"; }
 python3 - "$work/shot.png" <<'PY' || exit 1
@@ -30,7 +30,7 @@ print("screenshot 540x960")
 PY
 
 # 2. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
-"$vimble" --frames 1800 --log-input >"$work/run.log" 2>&1 &
+"$vimble" --stage 540x960 --frames 1800 --log-input >"$work/run.log" 2>&1 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
 [ -n "$wid" ] || { kill $pid; fail "no window named Vimble"; }

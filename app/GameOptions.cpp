@@ -1,0 +1,88 @@
+// Parsing and checking the game's command line.
+#include "app/GameOptions.hpp"
+
+#include <charconv>
+#include <optional>
+
+namespace vimble {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+std::optional<std::int64_t> positive(const std::string& s, std::int64_t max) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || value < 1 || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string gameUsage() {
+    return "usage: vimble [--stage WxH] [--control] [--frames N] [--screenshot FILE.png]\n"
+           "              [--presenter geometry|composite] [--log-input] [--time-draw] [--help] [--version]\n"
+           "  --stage WxH        open the window at this size instead of the remembered one\n"
+           "  --control          read driver commands (JSON lines) on standard input, answer on standard "
+           "output\n"
+           "  --frames N         close after N frames\n"
+           "  --screenshot FILE  write the last frame as a PNG on closing\n"
+           "  --presenter NAME   draw with SDL geometry or one composited picture\n"
+           "  --log-input        print input, lifecycle notices and game events on standard output\n"
+           "  --time-draw        print the frame stage timings on closing\n"
+           "Keys: arrows, Enter, Space, Esc and M play; F11 or Alt+Enter toggles full screen.\n";
+}
+
+ParsedGameOptions parseGameOptions(const std::vector<std::string>& args) {
+    ParsedGameOptions out;
+    GameOptions& o = out.options;
+    auto fail = [&](std::string message) {
+        out.error = std::move(message);
+        return out;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (opt == "--help" || opt == "-h") {
+            o.help = true;
+        } else if (opt == "--version") {
+            o.version = true;
+        } else if (opt == "--control") {
+            o.control = true;
+        } else if (opt == "--log-input") {
+            o.logInput = true;
+        } else if (opt == "--time-draw") {
+            o.timeDraw = true;
+        } else if (opt == "--stage") {
+            auto v = value();
+            size_t x = v ? v->find('x') : std::string::npos;
+            auto w = x != std::string::npos ? positive(v->substr(0, x), kMaxWindowSide) : std::nullopt;
+            auto h = x != std::string::npos ? positive(v->substr(x + 1), kMaxWindowSide) : std::nullopt;
+            if (!w || !h) return fail("--stage needs a size such as 540x960");
+            o.width = static_cast<int>(*w);
+            o.height = static_cast<int>(*h);
+        } else if (opt == "--frames") {
+            auto v = value();
+            auto n = v ? positive(*v, INT64_MAX) : std::nullopt;
+            if (!n) return fail("--frames needs a positive number");
+            o.frames = *n;
+        } else if (opt == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            o.screenshot = *v;
+        } else if (opt == "--presenter") {
+            auto v = value();
+            if (!v || (*v != "geometry" && *v != "composite"))
+                return fail("--presenter needs geometry or composite");
+            o.presenter = *v;
+        } else {
+            return fail("unknown option " + opt);
+        }
+    }
+    return out;
+}
+
+}  // namespace vimble

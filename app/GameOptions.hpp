@@ -1,0 +1,33 @@
+// The command line of the desktop game, vimble: what it accepts and how it is checked.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vimble {
+
+struct GameOptions {
+    int width = 0;  // --stage: the window's size; 0 for the remembered or fitted size
+    int height = 0;
+    std::int64_t frames = 0;  // 0: run until the window closes
+    std::filesystem::path screenshot;
+    std::string presenter;
+    bool logInput = false;
+    bool timeDraw = false;
+    bool control = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedGameOptions {
+    GameOptions options;
+    std::string error;  // empty when the command line was good
+};
+
+// args excludes the program name.
+ParsedGameOptions parseGameOptions(const std::vector<std::string>& args);
+std::string gameUsage();
+
+}  // namespace vimble

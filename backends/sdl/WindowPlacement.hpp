@@ -1,0 +1,22 @@
+// Where the window opens: fitted to the display at the phone's aspect, or where the player left it.
+#pragma once
+
+#include <vector>
+
+#include "backends/sdl/DesktopPrefs.hpp"
+
+namespace vimble {
+
+// The phone's portrait aspect, width to height.
+inline constexpr int kAspectWidth = 9;
+inline constexpr int kAspectHeight = 16;
+
+// The first window: 9:16, as large as the usable area (the screen less panels and docks) allows
+// with room left for the window manager's title bar, and centred in it a little high.
+WindowBox fitPhoneWindow(const WindowBox& usable);
+
+// Where to open: the remembered window when it still lies mostly on one of the usable areas
+// (screens come and go between runs), otherwise the fitted window on the first area.
+WindowBox chooseWindowBox(const std::optional<WindowBox>& remembered, const std::vector<WindowBox>& usable);
+
+}  // namespace vimble

@@ -1,0 +1,63 @@
+// The desktop preferences file: a round trip, and damaged files that start the window as new.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/DesktopPrefs.hpp"
+#include "tests/driver/TempFolder.hpp"
+
+namespace vimble {
+namespace {
+
+struct PrefsFile {
+    test::TempFolder dir;
+    std::filesystem::path file = desktopPrefsFile(dir.path());
+    std::vector<std::string> reports;
+    DesktopPrefs load() {
+        return loadDesktopPrefs(file, [&](const std::string& m) { reports.push_back(m); });
+    }
+    void write(const std::string& text) { std::ofstream(file) << text; }
+};
+
+TEST(DesktopPrefs, WhatIsSavedLoadsAgainAndAFirstRunHasTheDefaults) {
+    PrefsFile f;
+    EXPECT_EQ(f.load(), DesktopPrefs{});
+    const DesktopPrefs saved{.window = WindowBox{-20, 48, 374, 666}, .fullscreen = true, .muted = true};
+    ASSERT_EQ(saveDesktopPrefs(f.file, saved), "");
+    EXPECT_EQ(f.load(), saved);
+    EXPECT_TRUE(f.reports.empty());
+    EXPECT_FALSE(std::filesystem::exists(f.file.string() + ".new"));
+}
+
+TEST(DesktopPrefs, ADamagedFileIsReportedOnceAndGivesTheDefaults) {
+    const char* cases[] = {
+        "",
+        "{\"fullscreen\": true",
+        "[1, 2]",
+        R"({"fullscreen": "yes", "muted": false})",
+        R"({"fullscreen": false})",
+        R"({"fullscreen": false, "muted": false, "window": {"x": 0, "y": 0, "width": 0, "height": 960}})",
+        R"({"fullscreen": false, "muted": false, "window": {"x": 0, "y": 0, "width": 540}})",
+        R"({"fullscreen": false, "muted": false, "window": {"x": 0.5, "y": 0, "width": 540, "height": 960}})",
+        R"({"fullscreen": false, "muted": false, "window": [0, 0, 540, 960]})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        PrefsFile f;
+        f.write(text);
+        EXPECT_EQ(f.load(), DesktopPrefs{});
+        ASSERT_EQ(f.reports.size(), 1u);
+        EXPECT_NE(f.reports[0].find("desktop.json"), std::string::npos) << f.reports[0];
+    }
+}
+
+TEST(DesktopPrefs, AFolderThatCannotBeWrittenSaysWhy) {
+    PrefsFile f;
+    std::filesystem::path file = f.dir.path() / "missing" / "desktop.json";
+    EXPECT_NE(saveDesktopPrefs(file, DesktopPrefs{}), "");
+}
+
+}  // namespace
+}  // namespace vimble

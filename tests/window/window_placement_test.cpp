@@ -1,0 +1,44 @@
+// Where the first window opens, and when a remembered one is used again.
+#include <gtest/gtest.h>
+
+#include "backends/sdl/WindowPlacement.hpp"
+
+namespace vimble {
+namespace {
+
+bool inside(const WindowBox& w, const WindowBox& screen) {
+    return w.x >= screen.x && w.y >= screen.y && w.x + w.width <= screen.x + screen.width &&
+           w.y + w.height <= screen.y + screen.height;
+}
+
+TEST(WindowPlacement, TheFirstWindowIsPortraitAndFitsTheUsableAreaWithRoomForATitleBar) {
+    const WindowBox screens[] = {
+        {0, 0, 1366, 740},      // a small laptop under a 28 px panel
+        {0, 27, 1920, 1053},    // full HD with a top bar
+        {0, 0, 3840, 2112},     // 4K, drawn in real pixels
+        {1920, 0, 1080, 1880},  // a second screen turned portrait
+        {0, 0, 600, 400},       // a tiny landscape screen
+    };
+    for (const WindowBox& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        WindowBox w = fitPhoneWindow(screen);
+        EXPECT_TRUE(inside(w, screen));
+        EXPECT_NEAR(double(w.width) / w.height, 9.0 / 16.0, 0.01);
+        EXPECT_GE(w.y - screen.y, 24) << "the title bar has room above the window";
+        EXPECT_GE(w.height, screen.height * 8 / 10) << "as tall as the screen allows";
+    }
+}
+
+TEST(WindowPlacement, ARememberedWindowIsUsedOnlyWhileItStillShows) {
+    const std::vector<WindowBox> laptop = {{0, 0, 1366, 740}};
+    const std::vector<WindowBox> twoScreens = {{0, 0, 1366, 740}, {1366, 0, 1920, 1080}};
+    const WindowBox onSecond{2000, 100, 540, 960};
+    EXPECT_EQ(chooseWindowBox(onSecond, twoScreens), onSecond);
+    EXPECT_EQ(chooseWindowBox(onSecond, laptop), fitPhoneWindow(laptop[0])) << "the second screen is gone";
+    const WindowBox halfOff{1000, 100, 540, 600};  // 366 of its 540 columns on the screen
+    EXPECT_EQ(chooseWindowBox(halfOff, laptop), halfOff) << "most of it still shows";
+    EXPECT_EQ(chooseWindowBox(std::nullopt, twoScreens), fitPhoneWindow(twoScreens[0]));
+}
+
+}  // namespace
+}  // namespace vimble
