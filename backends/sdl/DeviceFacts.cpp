@@ -34,7 +34,7 @@ std::filesystem::path privateStorageFolder() {
         throw std::runtime_error(std::string("the private storage folder cannot be made: ") + SDL_GetError());
     std::filesystem::path folder(path);
     SDL_free(path);
-    return folder;
+    return folder.has_filename() ? folder : folder.parent_path();  // SDL ends it with a slash
 }
 
 std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver) {

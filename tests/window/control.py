@@ -1,0 +1,94 @@
+"""Works the game's real window through `vimble --control`: one JSON command a line, one answer a line.
+
+Used by the window scripts under a virtual X server. Waits are bounded polls of the game's own
+answers, never fixed sleeps."""
+
+import json
+import os
+import subprocess
+import time
+
+TERMS = "popup_terms_services_ftux"
+ACCEPT = TERMS + "/popup_term_service_FTUX/btn_accept_terms"
+AGREE = TERMS + "/popup_ads_consent_FTUX/btn_agree_ads_perso"
+PLAY = "BTN_start_challenge"
+
+
+class Failure(Exception):
+    pass
+
+
+class Window:
+    def __init__(self, argv, log_path):
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self.log, text=True)
+        self.lines = []  # what --log-input printed between the answers
+
+    def send(self, **command):
+        """One command; its answer, which must say ok unless `may_fail` is given."""
+        may_fail = command.pop("may_fail", False)
+        self.process.stdin.write(json.dumps(command) + "\n")
+        self.process.stdin.flush()
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise Failure(f"the game ended before answering {command}")
+            if line.startswith("{"):
+                break
+            self.lines.append(line.rstrip("\n"))
+        answer = json.loads(line)
+        if not may_fail and not answer.get("ok"):
+            raise Failure(f"{command} was answered {answer}")
+        return answer
+
+    def state(self):
+        return self.send(cmd="state")
+
+    def wait_for(self, what, test, seconds=30):
+        """Asks for the state until test(state) holds, for at most `seconds`."""
+        deadline = time.monotonic() + seconds
+        while True:
+            state = self.state()
+            if test(state):
+                return state
+            if time.monotonic() > deadline:
+                raise Failure(f"never saw {what}; last state at {state['now']} ms")
+            time.sleep(0.05)
+
+    def to_main_menu(self):
+        """Accepts the first run's terms and consent, and waits until PLAY stands still."""
+        self.wait_for("the terms screen", lambda s: has(s, TERMS))
+        self.send(cmd="tap", path=ACCEPT)
+        self.send(cmd="tap", path=AGREE)
+        self.wait_for("the main menu", lambda s: has(s, PLAY) and not has(s, TERMS))
+        start = self.state()["now"]
+        return self.wait_for("PLAY in place", lambda s: s["now"] > start + 1200)
+
+    def quit(self):
+        self.send(cmd="quit")
+        return self.process.wait(timeout=10)
+
+
+def has(state, name):
+    return any(e["name"] == name for e in state["elements"])
+
+
+def element(state, name):
+    return next(e for e in state["elements"] if e["name"] == name)
+
+
+def window_id():
+    out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vimble$"],
+                         capture_output=True, text=True, timeout=10).stdout.split()
+    if not out:
+        raise Failure("no window named Vimble")
+    return out[0]
+
+
+def cpu_seconds(pid):
+    """User and system time the process has used so far, all its threads."""
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
