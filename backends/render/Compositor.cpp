@@ -27,7 +27,8 @@ const Bitmap& Compositor::composite(const DrawList& list) {
     }
     ContextPtr cr(cairo_create(surface_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr.get(), list.background.r, list.background.g, list.background.b);
+    cairo_set_source_rgba(cr.get(), list.background.r, list.background.g, list.background.b,
+                          list.background.a);
     cairo_paint(cr.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
 
