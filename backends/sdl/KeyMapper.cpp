@@ -27,7 +27,7 @@ KeyAction mapKey(const SDL_Event& event) {
         case SDLK_ESCAPE:
             return Key::Escape;
         case SDLK_m:
-            return Key::M;
+            return ToggleMute{};
         default:
             return {};
     }

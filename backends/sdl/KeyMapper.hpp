@@ -14,8 +14,12 @@ namespace vimble {
 struct ToggleFullscreen {
     bool operator==(const ToggleFullscreen&) const = default;
 };
+// M: the window mutes or unmutes all sound, a desktop preference the game's switches know nothing of.
+struct ToggleMute {
+    bool operator==(const ToggleMute&) const = default;
+};
 
-using KeyAction = std::variant<std::monostate, Key, ToggleFullscreen>;
+using KeyAction = std::variant<std::monostate, Key, ToggleFullscreen, ToggleMute>;
 
 // One action per key press, none for releases and for the repeats of a held key (a held arrow
 // enters its box once). Keys by their meaning on the player's layout, so M is where M is printed.

@@ -237,6 +237,10 @@ void SdlBackend::handleKey(Runtime& runtime, const SDL_Event& event) {
     KeyAction action = mapKey(event);
     if (std::holds_alternative<ToggleFullscreen>(action)) {
         setFullscreen(!fullscreen());
+    } else if (std::holds_alternative<ToggleMute>(action)) {
+        SoundOutput& sound = platform_.sound();
+        sound.setMuted(!sound.muted());
+        if (options_.logInput) log("mute %s", sound.muted() ? "on" : "off");
     } else if (const Key* key = std::get_if<Key>(&action)) {
         if (options_.logInput) log("key %s", keyName(*key).data());
         runtime.queueKey(*key);

@@ -1,4 +1,4 @@
-// Window keys: what the game hears, what the window keeps (full screen), and what nobody hears.
+// Window keys: what the game hears, what the window keeps (full screen, mute), and what nobody hears.
 #include <gtest/gtest.h>
 
 #include "backends/sdl/KeyMapper.hpp"
@@ -30,8 +30,8 @@ TEST(KeyMapper, MapsThePlayingKeysAndKeepsFullScreenForTheWindow) {
         {"keypad enter", keyEvent(SDLK_KP_ENTER), Key::Enter},
         {"space", keyEvent(SDLK_SPACE), Key::Space},
         {"escape", keyEvent(SDLK_ESCAPE), Key::Escape},
-        {"m", keyEvent(SDLK_m), Key::M},
-        {"m with shift", keyEvent(SDLK_m, KMOD_LSHIFT), Key::M},
+        {"m", keyEvent(SDLK_m), ToggleMute{}},
+        {"m with shift", keyEvent(SDLK_m, KMOD_LSHIFT), ToggleMute{}},
         {"F11", keyEvent(SDLK_F11), ToggleFullscreen{}},
         {"Alt+Enter", keyEvent(SDLK_RETURN, KMOD_LALT), ToggleFullscreen{}},
         {"AltGr+Enter", keyEvent(SDLK_RETURN, KMOD_RALT), ToggleFullscreen{}},
