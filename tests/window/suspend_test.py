@@ -1,6 +1,7 @@
 """Minimised during a question, the game stands still: no frame is drawn, the clock, the question
 timer and the stars keep their values, the process sleeps, and everything goes on after a restore,
-with the deactivation before the suspension and the activation after the return."""
+with the deactivation before the suspension and the activation after the return; the date, which
+follows the world, has moved on by the time away."""
 
 import subprocess
 import sys
@@ -38,6 +39,10 @@ try:
         assert back["record"][field] == record[field], f"{field}: {record[field]} -> {back['record'][field]}"
     timer = back["record"]["GLB_CHRONO_TIME_LEFT"]
     assert record["GLB_CHRONO_TIME_LEFT"] - timer <= 1, f"the timer went from {record['GLB_CHRONO_TIME_LEFT']} to {timer}"
+    # The date follows the world: the session that opens on return starts after the time away.
+    gap = back["record"]["GLB_START_SESSION_DATE"] - record["GLB_END_SESSION_DATE"]
+    assert gap >= 1000 * AWAY_SECONDS - 100, f"the new session starts {gap} ms after the last one ended"
+    assert abs(back["record"]["GLB_START_SESSION_DATE"] - time.time() * 1000) < 5000, "the date is not today's"
     w.wait_for("frames drawn again", lambda s: s["window"]["frames_drawn"] > away["window"]["frames_drawn"])
 
     order = [l for l in w.lines if l in ("app deactivate", "suspend", "app activate") or l.startswith("resume")]
