@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "backends/render/Compositor.hpp"
+#include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
+#include "runtime/extensions/SimulatedStore.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
@@ -24,11 +26,13 @@ struct Options {
     WindowOptions window;
     std::int64_t frames = 0;
     std::filesystem::path screenshot;
+    std::string platform;  // "" for the desktop's own; otherwise a phone's identifier
+    std::string storeCurrency = "EUR";
 };
 
 const char* const kUsage =
-    "usage: vimble [--stage WxH] [--frames N] [--screenshot FILE.png] [--presenter geometry|composite]\n"
-    "              [--log-input] [--time-draw]\n";
+    "usage: vimble [--stage WxH] [--platform AND|IOS|WIN] [--store-currency CODE] [--frames N]\n"
+    "              [--screenshot FILE.png] [--presenter geometry|composite] [--log-input] [--time-draw]\n";
 
 bool parseInt(std::string_view text, std::int64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -69,6 +73,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
             auto v = value();
             if (!v) return "--presenter needs geometry or composite";
             o.window.presenter = *v;
+        } else if (arg == "--platform") {
+            auto v = value();
+            if (!v || (*v != "AND" && *v != "IOS" && *v != "WIN")) return "--platform needs AND, IOS or WIN";
+            // A phone build plays its advertising, store and sharing on the simulated phone's screens.
+            o.platform = *v == "WIN" ? "" : std::string(*v) + "-device";
+        } else if (arg == "--store-currency") {
+            auto v = value();
+            if (!v || !isCurrencyCode(*v)) return "--store-currency needs a currency code such as SEK";
+            o.storeCurrency = *v;
         } else if (arg == "--log-input") {
             o.window.logInput = true;
         } else if (arg == "--time-draw") {
@@ -86,12 +99,16 @@ int runGame(const Options& options) {
 
     WindowOptions windowOptions = options.window;
     windowOptions.soundDir = artDir / "sounds";
+    windowOptions.fontsDir = artDir / "fonts";
     SdlBackend backend(windowOptions);
     Renderer renderer(artDir);
 
     RuntimeConfig config = backend.runtimeConfig();
     config.settings = std::move(settings);
     config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(artDir));
+    if (!options.platform.empty()) config.device.platform = options.platform;
+    config.extensions =
+        extensionsFor(config.device.platform, SimulationMode::Interactive, options.storeCurrency);
     Runtime runtime(std::move(config), backend.platform());
     runtime.stage().setTextEngine(&renderer.textEngine());
 
@@ -106,8 +123,9 @@ int runGame(const Options& options) {
 
     if (!options.screenshot.empty()) {
         Compositor compositor;
-        std::string error =
-            writePng(compositor.composite(renderer.build(runtime.stage())), options.screenshot);
+        OverlayLayer overlay(windowOptions.fontsDir);
+        const DrawList& frame = overlay.over(renderer.build(runtime.stage()), runtime.extensions().overlay());
+        std::string error = writePng(compositor.composite(frame), options.screenshot);
         if (!error.empty()) {
             std::fprintf(stderr, "vimble: %s\n", error.c_str());
             return 1;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/render/OverlayPainter.hpp"
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DrawTimer.hpp"
 #include "backends/sdl/MixerSound.hpp"
@@ -30,9 +31,10 @@ struct WindowOptions {
     int width = 540;  // window size, in the window system's units
     int height = 960;
     std::filesystem::path soundDir;
-    std::string presenter;  // "geometry", "composite", or "" to choose from the renderer
-    bool logInput = false;  // print pointer events, resizes and app notices on stdout
-    bool timeDraw = false;  // print frame stage timings on exit
+    std::filesystem::path fontsDir;  // for the simulated phone's own screens
+    std::string presenter;           // "geometry", "composite", or "" to choose from the renderer
+    bool logInput = false;           // print pointer events, resizes and app notices on stdout
+    bool timeDraw = false;           // print frame stage timings on exit
 };
 
 class SdlBackend {
@@ -86,6 +88,8 @@ private:
     NetworkWatch network_;
     PointerMapper pointer_;
     DrawTimer timer_;
+    // The simulated phone's own screens, drawn over the game.
+    OverlayLayer overlay_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int refreshRate_ = 60;
