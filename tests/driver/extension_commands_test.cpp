@@ -2,6 +2,7 @@
 // when nothing waits for it, its malformed fields, and its refusal on the desktop platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -141,9 +142,11 @@ TEST(DriverExtensionCommands, AnAnswerReachesTheGameInTheNextFrameAndOnlyOnce) {
               "billing_init: no billing initialisation is waiting");
 
     json events = json::parse(driver.handleLine(R"({"cmd":"events"})"))["events"];
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front()["type"], "extension");
-    EXPECT_EQ(events.front()["call"], "billing.addInitListener");
+    auto init = std::find_if(events.begin(), events.end(),
+                             [](const json& e) { return e.value("call", "") == "billing.init"; });
+    ASSERT_NE(init, events.end());
+    EXPECT_EQ((*init)["type"], "extension");
+    EXPECT_EQ((*init)["args"], json::parse(R"([["id_iap_hc_value1"],[],[],[]])"));
 }
 
 TEST(DriverExtensionCommands, TheDesktopPlatformHasNothingToAnswer) {
