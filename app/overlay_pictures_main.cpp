@@ -9,6 +9,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
@@ -67,8 +68,7 @@ private:
         c.device.platform = "AND-device";
         c.dataDir = dataDir;
         c.settings = loadSettings(defaultSettingsPath());
-        c.art = std::make_shared<const ArtLibrary>(
-            ArtLibrary::load(std::filesystem::path(VIMBLE_SOURCE_DIR) / "art"));
+        c.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
         c.extensions = extensionsFor(c.device.platform, SimulationMode::Interactive);
         return c;
     }

@@ -4,6 +4,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "backends/render/OverlayPainter.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
 
 namespace vimble {
@@ -13,7 +14,7 @@ namespace {
 struct Phone {
     HeadlessBackend backend{config()};
     Runtime& runtime = backend.runtime();
-    FontLibrary fonts{VIMBLE_SOURCE_DIR "/art/fonts"};
+    FontLibrary fonts{gameFilesDir() / "fonts"};
     CairoTextEngine engine{fonts};
 
     static RuntimeConfig config() {
@@ -57,7 +58,7 @@ BENCHMARK(BM_PaintSheet)->ArgName("video_store_share")->DenseRange(0, 2)->Unit(b
 void BM_SheetAtRest(benchmark::State& state) {
     Phone phone;
     phone.runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value5", "");
-    OverlayLayer layer(VIMBLE_SOURCE_DIR "/art/fonts");
+    OverlayLayer layer(gameFilesDir() / "fonts");
     DrawList game{1080, 1920};
     game.quads.resize(120);
     for (auto _ : state) benchmark::DoNotOptimize(layer.over(game, &phone.overlay()).quads.data());

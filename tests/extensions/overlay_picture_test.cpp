@@ -10,6 +10,7 @@
 
 #include "DeviceFixture.hpp"
 #include "backends/render/OverlayPainter.hpp"
+#include "runtime/core/GameFiles.hpp"
 
 namespace vimble::test {
 namespace {
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, OverlayPictureTest,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(InteractiveDeviceTest, ThePictureIsDrawnAgainOnlyWhenWhatIsShownChanges) {
-    OverlayLayer layer(VIMBLE_SOURCE_DIR "/art/fonts");
+    OverlayLayer layer(gameFilesDir() / "fonts");
     const DrawList game{360, 780};
     EXPECT_EQ(&layer.over(game, runtime.extensions().overlay()), &game);  // nothing shown: the game alone
 

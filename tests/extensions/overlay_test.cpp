@@ -167,6 +167,23 @@ TEST_F(OverlayInputTest, ASheetTakesEveryPressBeforeTheGame) {
     EXPECT_EQ(presses(), 1);
 }
 
+TEST_F(OverlayInputTest, ASheetTakesTheKeysAndEscapeIsItsCancel) {
+    int keys = 0;
+    std::vector<ShareResult> results;
+    runtime.stage().addEventListener(EventType::KeyDown, "test", [&](Event&) { ++keys; });
+    runtime.social().addShareListener("game", [&](const ShareResult& r) { results.push_back(r); });
+    runtime.social().init("1234567890123456");
+    runtime.social().showShareLinkDialog({"text", "link"});
+    runtime.queueKey(Key::Enter);
+    runtime.queueKey(Key::Escape);
+    frames(2);
+    EXPECT_EQ(keys, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].cancelled);
+    runtime.keyNow(Key::Escape);
+    EXPECT_EQ(keys, 1);
+}
+
 TEST_F(OverlayInputTest, APressTheGameTookEndsInTheGameEvenUnderANewSheet) {
     runtime.billing().init(gameProductIds());
     frames(1);
