@@ -37,14 +37,12 @@ void CallLog::note(const std::string& call, std::initializer_list<nlohmann::json
 nlohmann::json maskSettings(nlohmann::json value, const Settings& settings) {
     if (value.is_string()) {
         std::string& text = value.get_ref<std::string&>();
+        // The settings a call into an extension can carry.
         const std::pair<const std::string*, const char*> secrets[] = {
             {&settings.analyticsApiKey, "<analytics_api_key>"},
             {&settings.adAppKey, "<ad_app_key>"},
             {&settings.facebookAppId, "<facebook_app_id>"},
             {&settings.storeLink, "<store_link>"},
-            {&settings.analyticsHost, "<analytics_host>"},
-            {&settings.probeSite, "<probe_site>"},
-            {&settings.makerSite, "<maker_site>"},
         };
         for (const auto& [setting, name] : secrets) maskText(text, *setting, name);
     } else if (value.is_structured()) {

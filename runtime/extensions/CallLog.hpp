@@ -28,8 +28,9 @@ private:
     bool absent_;
 };
 
-// The value with every setting that appears in its texts replaced by the setting's name in angle
-// brackets ("<ad_app_key>"), so keys never reach a log while a test can still see which was passed.
+// The value with every key or link setting that appears in its texts replaced by the setting's name
+// in angle brackets ("<ad_app_key>"), so keys never reach a log while a test can still see which was
+// passed.
 nlohmann::json maskSettings(nlohmann::json value, const Settings& settings);
 
 }  // namespace vimble

@@ -2,6 +2,7 @@
 #include "runtime/extensions/SimulatedAdvertising.hpp"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace vimble {
 
@@ -56,7 +57,7 @@ void SimulatedAdvertising::showRewardedVideo() {
         return;
     }
     videoShowing_ = true;
-    device_.overlay().open(
+    videoSheet_ = device_.overlay().open(
         {.kind = SheetKind::RewardedVideo,
          .title = "Watch the video to the end to earn your reward",
          .duration = SystemOverlay::kVideoLength,
@@ -67,6 +68,7 @@ void SimulatedAdvertising::showRewardedVideo() {
 
 void SimulatedAdvertising::endVideo(bool earned) {
     videoShowing_ = false;
+    videoSheet_.reset();
     if (earned) {
         send(AdEvent::RewardedVideoEnded, "{}");
         send(AdEvent::RewardedVideoRewarded, usualPayload(AdEvent::RewardedVideoRewarded));
@@ -149,6 +151,8 @@ std::string SimulatedAdvertising::raise(AdEvent event, std::optional<std::string
         case AdEvent::RewardedVideoShowFailed:
             if (!videoShowing_) return "no rewarded video is showing";
             videoShowing_ = false;
+            // A script may end the video while the player still sees it.
+            if (videoSheet_) device_.overlay().dismiss(*std::exchange(videoSheet_, std::nullopt));
             break;
         case AdEvent::InterstitialClosed:
             if (!interstitialLoaded_) return "no interstitial is loaded";

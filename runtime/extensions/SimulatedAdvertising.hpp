@@ -56,6 +56,7 @@ private:
     std::set<AdUnit> units_;
     bool available_ = true;
     bool videoShowing_ = false;
+    std::optional<std::uint64_t> videoSheet_;  // interactive: the player on screen
     bool interstitialLoaded_ = false;
     bool bannerRequested_ = false;
     bool bannerLoaded_ = false;

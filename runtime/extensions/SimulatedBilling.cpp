@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "runtime/extensions/SimulatedStore.hpp"
 
@@ -112,14 +113,15 @@ std::string SimulatedBilling::answerPayment(const PurchaseResult& result) {
 
 void SimulatedBilling::finishPayment(PurchaseResult result) {
     payments_.pop_front();
-    sheetShown_ = false;
+    // A script may answer while the player still sees the sheet.
+    if (sheet_) device_.overlay().dismiss(*std::exchange(sheet_, std::nullopt));
     if (result.purchase) purchases_[result.purchase->token] = result.alreadyConsumed;
     device_.post([this, result = std::move(result)] { purchaseListeners_.dispatch(result); });
     if (device_.interactive()) presentPayment();
 }
 
 void SimulatedBilling::presentPayment() {
-    if (sheetShown_ || payments_.empty()) return;
+    if (sheet_ || payments_.empty()) return;
     const Payment payment = payments_.front();
     auto product = std::find_if(products_.begin(), products_.end(),
                                 [&](const StoreProduct& p) { return p.id == payment.productId; });
@@ -129,8 +131,7 @@ void SimulatedBilling::presentPayment() {
         finishPayment({kBillingFailed, std::nullopt, why});
         return;
     }
-    sheetShown_ = true;
-    device_.overlay().open(
+    sheet_ = device_.overlay().open(
         {.kind = SheetKind::Store,
          .title = product->title,
          .detail = product->price + " " + product->currency,

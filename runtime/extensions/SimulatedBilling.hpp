@@ -62,7 +62,7 @@ private:
     int initsWaiting_ = 0;
     std::vector<StoreProduct> products_;
     std::deque<Payment> payments_;
-    bool sheetShown_ = false;
+    std::optional<std::uint64_t> sheet_;     // the store sheet of the oldest payment, while shown
     std::map<std::string, bool> purchases_;  // token: consumed
     int tokens_ = 0;
     KeyedListeners<const BillingInitResult&> initListeners_;

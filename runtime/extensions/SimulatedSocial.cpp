@@ -1,6 +1,8 @@
 // The simulated share-link dialog: one at a time, shared or cancelled by the player or a script.
 #include "runtime/extensions/SimulatedSocial.hpp"
 
+#include <utility>
+
 namespace vimble {
 
 SimulatedSocial::SimulatedSocial(DeviceContext& device)
@@ -35,26 +37,26 @@ std::string SimulatedSocial::answerShare(const ShareResult& result) {
 
 void SimulatedSocial::finishDialog(ShareResult result) {
     dialogs_.pop_front();
-    sheetShown_ = false;
+    // A script may answer while the player still sees the sheet.
+    if (sheet_) device_.overlay().dismiss(*std::exchange(sheet_, std::nullopt));
     device_.post([this, result = std::move(result)] { listeners_.dispatch(result); });
     if (device_.interactive()) presentDialog();
 }
 
 void SimulatedSocial::presentDialog() {
-    if (sheetShown_ || dialogs_.empty()) return;
+    if (sheet_ || dialogs_.empty()) return;
     if (!initialised_) {
         finishDialog({false, "the Facebook extension was not initialised"});
         return;
     }
-    sheetShown_ = true;
     const ShareLinkContent& content = dialogs_.front();
-    device_.overlay().open({.kind = SheetKind::Share,
-                            .title = "Share on Facebook",
-                            .detail = content.quote,
-                            .note = content.contentUrl,
-                            .onDone = [this](SheetChoice choice) {
-                                finishDialog({choice == SheetChoice::Cancel, std::nullopt});
-                            }});
+    sheet_ = device_.overlay().open({.kind = SheetKind::Share,
+                                     .title = "Share on Facebook",
+                                     .detail = content.quote,
+                                     .note = content.contentUrl,
+                                     .onDone = [this](SheetChoice choice) {
+                                         finishDialog({choice == SheetChoice::Cancel, std::nullopt});
+                                     }});
 }
 
 }  // namespace vimble

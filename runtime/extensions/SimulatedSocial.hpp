@@ -2,7 +2,9 @@
 // interactive shares go through a share sheet.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "runtime/extensions/CallLog.hpp"
@@ -35,7 +37,7 @@ private:
     CallLog calls_;
     bool initialised_ = false;
     std::deque<ShareLinkContent> dialogs_;
-    bool sheetShown_ = false;
+    std::optional<std::uint64_t> sheet_;  // the share sheet of the oldest dialog, while shown
     KeyedListeners<const ShareResult&> listeners_;
 };
 

@@ -57,14 +57,29 @@ int SystemOverlay::stageHeight() const {
     return stage_.stageHeight();
 }
 
-void SystemOverlay::open(Sheet sheet) {
-    sheets_.push_back(std::move(sheet));
+std::uint64_t SystemOverlay::open(Sheet sheet) {
+    sheets_.push_back({++tickets_, std::move(sheet)});
     if (sheets_.size() == 1) present();
+    return tickets_;
+}
+
+void SystemOverlay::dismiss(std::uint64_t ticket) {
+    auto it =
+        std::find_if(sheets_.begin(), sheets_.end(), [&](const Entry& e) { return e.ticket == ticket; });
+    if (it == sheets_.end()) return;
+    const bool shown = it == sheets_.begin();
+    sheets_.erase(it);
+    if (!shown) return;
+    if (sheets_.empty()) {
+        changed();
+    } else {
+        present();
+    }
 }
 
 void SystemOverlay::present() {
     ++shownSerial_;
-    remaining_ = sheets_.front().duration;
+    remaining_ = sheets_.front().sheet.duration;
     lastTick_ = clock_.elapsed();
     changed();
 }
@@ -119,7 +134,7 @@ void SystemOverlay::tick() {
 }
 
 void SystemOverlay::finish(SheetChoice choice) {
-    std::function<void(SheetChoice)> done = std::move(sheets_.front().onDone);
+    std::function<void(SheetChoice)> done = std::move(sheets_.front().sheet.onDone);
     sheets_.pop_front();
     if (!sheets_.empty()) {
         present();

@@ -59,10 +59,13 @@ public:
 
     SystemOverlay(const Stage& stage, const Clock& clock);
 
-    // Shows the sheet at once, or after those already waiting.
-    void open(Sheet sheet);
+    // Shows the sheet at once, or after those already waiting; the ticket names it for dismiss.
+    std::uint64_t open(Sheet sheet);
+    // Takes a sheet away, shown or waiting, without running its onDone: what it asked was answered
+    // otherwise (by a script). A ticket of a sheet already gone does nothing.
+    void dismiss(std::uint64_t ticket);
     // The sheet shown, or null.
-    const Sheet* sheet() const { return sheets_.empty() ? nullptr : &sheets_.front(); }
+    const Sheet* sheet() const { return sheets_.empty() ? nullptr : &sheets_.front().sheet; }
     SheetLayout layout() const;
     // Whole seconds left of the video shown, rounded up.
     int secondsLeft() const;
@@ -101,7 +104,12 @@ private:
 
     const Stage& stage_;
     const Clock& clock_;
-    std::deque<Sheet> sheets_;
+    struct Entry {
+        std::uint64_t ticket;
+        Sheet sheet;
+    };
+    std::deque<Entry> sheets_;
+    std::uint64_t tickets_ = 0;
     std::uint64_t shownSerial_ = 0;  // names the sheet a press began on
     Ms remaining_{0};
     Ms lastTick_{0};

@@ -110,6 +110,27 @@ TEST_F(StoreSheetTest, CancelBuysNothingAndTheNextPaymentWaitsItsTurn) {
     EXPECT_EQ(payments[1].purchase->productId, "id_iap_hc_value2");
 }
 
+TEST_F(StoreSheetTest, AScriptsAnswerTakesTheSheetAwaySoThePaymentIsAnsweredOnce) {
+    runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value1", "");
+    runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value2", "");
+    EXPECT_EQ(billing.answerPayment({kBillingFailed, std::nullopt, "scripted"}), "");
+    ASSERT_NE(overlay().sheet(), nullptr);
+    EXPECT_EQ(overlay().sheet()->title, "90 Coins");  // the next payment's sheet
+    pressButton("Buy");
+    EXPECT_EQ(billing.answerPayment({kBillingOk}), "no payment is in progress");
+    frames(1);
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(payments[0].message, "scripted");
+    EXPECT_EQ(payments[1].purchase->productId, "id_iap_hc_value2");
+}
+
+TEST_F(VideoTest, AScriptedRewardEndsTheVideoOnScreenWithoutASecondGrant) {
+    EXPECT_EQ(ads.raise(AdEvent::RewardedVideoRewarded, std::nullopt), "");
+    EXPECT_EQ(overlay().sheet(), nullptr);
+    backend.advance(Ms{10000});
+    EXPECT_EQ(std::count(events.begin(), events.end(), "rewardedVideoRewarded"), 1);
+}
+
 TEST_F(StoreSheetTest, AProductTheStoreDoesNotSellFailsWithoutASheet) {
     runtime.billing().purchase(BillingType::Consumable, "no_more_ads", "");
     EXPECT_EQ(overlay().sheet(), nullptr);
