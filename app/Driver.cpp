@@ -1,14 +1,18 @@
 // The driver's commands: reading their fields, running them on the game, and shaping the answers.
 #include "app/Driver.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
 #include "app/ElementJson.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
+#include "runtime/extensions/SimulatedStore.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
@@ -53,6 +57,20 @@ std::string text(const json& c, const char* key) {
     return v.get<std::string>();
 }
 
+bool boolean(const json& c, const char* key) {
+    const json& v = field(c, key);
+    if (!v.is_boolean()) throw CommandError(std::string("\"") + key + "\" must be true or false");
+    return v.get<bool>();
+}
+
+// A field that may be left out; when given it must be a text (possibly empty).
+std::optional<std::string> optionalText(const json& c, const char* key) {
+    auto it = c.find(key);
+    if (it == c.end()) return std::nullopt;
+    if (!it->is_string()) throw CommandError(std::string("\"") + key + "\" must be a text");
+    return it->get<std::string>();
+}
+
 json okAnswer(json fields = json::object()) {
     json answer = {{"ok", true}};
     answer.update(fields);
@@ -63,8 +81,10 @@ json errorAnswer(const std::string& message) {
     return {{"ok", false}, {"error", message}};
 }
 
-RuntimeConfig withArt(RuntimeConfig config) {
+// The shipped art unless the config brings its own; a phone's extensions, scripted by commands.
+RuntimeConfig prepared(RuntimeConfig config) {
     if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
+    config.extensions = extensionsFor(config.device.platform, SimulationMode::Scripted);
     return config;
 }
 
@@ -88,10 +108,15 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"quit", &Driver::quit},
     {"network_change", &Driver::networkChange},
     {"settle", &Driver::settleRequests},
+    {"ad_available", &Driver::adAvailable},
+    {"ad_event", &Driver::adEvent},
+    {"billing_init", &Driver::billingInit},
+    {"payment_result", &Driver::paymentResult},
+    {"share_result", &Driver::shareResult},
 };
 
 Driver::Driver(RuntimeConfig config)
-    : headless_(std::make_unique<HeadlessDriverBackend>(withArt(std::move(config)))),
+    : headless_(std::make_unique<HeadlessDriverBackend>(prepared(std::move(config)))),
       backend_(*headless_),
       root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
     root_.APP_START();
@@ -269,6 +294,122 @@ json Driver::screenshot(const json& c) {
 
 json Driver::quit(const json&) {
     quit_ = true;
+    return okAnswer();
+}
+
+SimulatedDevice& Driver::simulatedDevice() {
+    SimulatedDevice* device = backend_.runtime().extensions().simulated();
+    if (!device) throw CommandError("this platform has no advertising, billing or social extension");
+    return *device;
+}
+
+json Driver::adAvailable(const json& c) {
+    bool available = boolean(c, "available");
+    simulatedDevice().simulatedAdvertising().setAvailable(available);
+    return okAnswer();
+}
+
+json Driver::adEvent(const json& c) {
+    static constexpr std::pair<const char*, AdEvent> kEvents[] = {
+        {"rewarded", AdEvent::RewardedVideoRewarded},
+        {"show_failed", AdEvent::RewardedVideoShowFailed},
+        {"interstitial_closed", AdEvent::InterstitialClosed},
+        {"banner_loaded", AdEvent::BannerLoaded},
+        {"banner_failed", AdEvent::BannerLoadFailed},
+    };
+    const json& name = field(c, "event");
+    auto event = std::find_if(std::begin(kEvents), std::end(kEvents), [&](const auto& e) {
+        return name.is_string() && name.get<std::string>() == e.first;
+    });
+    if (event == std::end(kEvents))
+        throw CommandError(
+            "\"event\" must be \"rewarded\", \"show_failed\", \"interstitial_closed\", \"banner_loaded\" or "
+            "\"banner_failed\"");
+    std::optional<std::string> payload = optionalText(c, "payload");
+    std::string refused = simulatedDevice().simulatedAdvertising().raise(event->second, payload);
+    if (!refused.empty()) throw CommandError(refused);
+    return okAnswer();
+}
+
+namespace {
+
+constexpr std::int64_t kMinStatus = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMaxStatus = std::numeric_limits<std::int32_t>::max();
+
+// A text inside an object field; `where` names the object in messages ("products[2]", "purchase").
+std::string memberText(const json& object, const std::string& where, const char* key, bool nonEmpty) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string() || (nonEmpty && it->get<std::string>().empty()))
+        throw CommandError("\"" + where + "." + key + "\" must be a" + (nonEmpty ? " non-empty" : "") +
+                           " text");
+    return it->get<std::string>();
+}
+
+StoreProduct productFrom(const json& p, const std::string& where) {
+    if (!p.is_object())
+        throw CommandError("\"" + where + "\" must be an object with \"id\", \"price\" and \"currency\"");
+    auto optional = [&](const char* key) { return p.contains(key) ? memberText(p, where, key, false) : ""; };
+    return {memberText(p, where, "id", true), optional("title"), optional("description"),
+            memberText(p, where, "price", false), memberText(p, where, "currency", false)};
+}
+
+}  // namespace
+
+json Driver::billingInit(const json& c) {
+    BillingInitResult result{static_cast<int>(integer(c, "status", kMinStatus, kMaxStatus)),
+                             optionalText(c, "message").value_or("")};
+    std::optional<std::vector<StoreProduct>> products;
+    if (auto it = c.find("products"); it != c.end()) {
+        if (!it->is_array()) throw CommandError("\"products\" must be a list of products");
+        products.emplace();
+        for (size_t i = 0; i < it->size(); ++i)
+            products->push_back(productFrom((*it)[i], "products[" + std::to_string(i) + "]"));
+    }
+    std::optional<std::string> currency = optionalText(c, "currency");
+    if (currency && !isCurrencyCode(*currency))
+        throw CommandError("\"currency\" must be a currency code of three capital letters");
+    std::string refused =
+        simulatedDevice().simulatedBilling().answerInit(result, std::move(products), currency);
+    if (!refused.empty()) throw CommandError(refused);
+    return okAnswer();
+}
+
+json Driver::paymentResult(const json& c) {
+    PurchaseResult result;
+    result.status = static_cast<int>(integer(c, "status", kMinStatus, kMaxStatus));
+    const json& purchase = field(c, "purchase");
+    if (!purchase.is_null()) {
+        const char* const kShape =
+            "\"purchase\" must be null or an object with \"product\", \"token\" and \"type\"";
+        if (!purchase.is_object()) throw CommandError(kShape);
+        PurchaseRecord record;
+        record.productId = memberText(purchase, "purchase", "product", true);
+        record.token = memberText(purchase, "purchase", "token", true);
+        auto type = purchase.contains("type") && purchase["type"].is_string()
+                        ? billingTypeFromName(purchase["type"].get<std::string>())
+                        : std::nullopt;
+        if (!type)
+            throw CommandError(
+                "\"purchase.type\" must be \"consumable\", \"non_consumable\" or \"subscription\"");
+        record.type = *type;
+        result.purchase = record;
+    }
+    result.message = optionalText(c, "message").value_or("");
+    if (c.contains("consumed")) result.alreadyConsumed = boolean(c, "consumed");
+    std::string refused = simulatedDevice().simulatedBilling().answerPayment(result);
+    if (!refused.empty()) throw CommandError(refused);
+    return okAnswer();
+}
+
+json Driver::shareResult(const json& c) {
+    ShareResult result;
+    result.cancelled = boolean(c, "cancelled");
+    if (auto it = c.find("error"); it != c.end() && !it->is_null()) {
+        if (!it->is_string()) throw CommandError("\"error\" must be a text or null");
+        result.error = it->get<std::string>();
+    }
+    std::string refused = simulatedDevice().simulatedSocial().answerShare(result);
+    if (!refused.empty()) throw CommandError(refused);
     return okAnswer();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/DriverBackend.hpp"
+#include "runtime/extensions/SimulatedDevice.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace vimble {
@@ -18,7 +19,8 @@ public:
     // Longest wall-time wait of one "settle" for the requests in flight.
     static constexpr std::int64_t kMaxSettleMs = 60 * 1000;
 
-    // Loads the shipped fonts, and the shipped art unless the config brings its own, puts GAME_root
+    // Loads the shipped fonts, and the shipped art unless the config brings its own, gives the game
+    // its platform's extensions (a phone's are simulated and scripted by commands), puts GAME_root
     // on the stage and launches the game. Throws ArtError or RenderError naming a broken file.
     explicit Driver(RuntimeConfig config);
     // Works a game that is already running on another backend (the window).
@@ -61,6 +63,13 @@ private:
     nlohmann::json settleRequests(const nlohmann::json& c);
     nlohmann::json screenshot(const nlohmann::json& c);
     nlohmann::json quit(const nlohmann::json& c);
+    // The simulated phone's extensions, answered by script.
+    nlohmann::json adAvailable(const nlohmann::json& c);
+    nlohmann::json adEvent(const nlohmann::json& c);
+    nlohmann::json billingInit(const nlohmann::json& c);
+    nlohmann::json paymentResult(const nlohmann::json& c);
+    nlohmann::json shareResult(const nlohmann::json& c);
+    SimulatedDevice& simulatedDevice();
 
     Element& elementAt(const nlohmann::json& c);
     // Runs the "when first shown" set-ups and the sweep that a handler outside a frame left behind.

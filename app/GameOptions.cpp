@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "runtime/extensions/SimulatedStore.hpp"
+
 namespace vimble {
 
 namespace {
@@ -20,9 +22,12 @@ std::optional<std::int64_t> positive(const std::string& s, std::int64_t max) {
 }  // namespace
 
 std::string gameUsage() {
-    return "usage: vimble [--stage WxH] [--control] [--frames N] [--screenshot FILE.png]\n"
-           "              [--presenter geometry|composite] [--log-input] [--time-draw] [--help] [--version]\n"
+    return "usage: vimble [--stage WxH] [--platform AND|IOS|WIN] [--store-currency CODE] [--control]\n"
+           "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite] [--log-input]\n"
+           "              [--time-draw] [--help] [--version]\n"
            "  --stage WxH        open the window at this size instead of the remembered one\n"
+           "  --platform P       play as AND or IOS on a simulated phone's advertising, store and sharing\n"
+           "  --store-currency C the simulated store's currency code, such as SEK (EUR by default)\n"
            "  --control          read driver commands (JSON lines) on standard input, answer on standard "
            "output\n"
            "  --frames N         close after N frames\n"
@@ -73,6 +78,14 @@ ParsedGameOptions parseGameOptions(const std::vector<std::string>& args) {
             auto v = value();
             if (!v || v->empty()) return fail("--screenshot needs a file name");
             o.screenshot = *v;
+        } else if (opt == "--platform") {
+            auto v = value();
+            if (!v || (*v != "AND" && *v != "IOS" && *v != "WIN")) return fail("--platform needs AND, IOS or WIN");
+            o.platform = *v == "WIN" ? "" : *v + "-device";
+        } else if (opt == "--store-currency") {
+            auto v = value();
+            if (!v || !isCurrencyCode(*v)) return fail("--store-currency needs a currency code such as SEK");
+            o.storeCurrency = *v;
         } else if (opt == "--presenter") {
             auto v = value();
             if (!v || (*v != "geometry" && *v != "composite"))

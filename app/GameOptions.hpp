@@ -14,6 +14,10 @@ struct GameOptions {
     std::int64_t frames = 0;  // 0: run until the window closes
     std::filesystem::path screenshot;
     std::string presenter;
+    // --platform AND|IOS: a phone build, its advertising, store and sharing on the simulated phone's
+    // own screens; "" for the desktop's own platform.
+    std::string platform;
+    std::string storeCurrency = "EUR";  // --store-currency: the simulated store's prices
     bool logInput = false;
     bool timeDraw = false;
     bool control = false;

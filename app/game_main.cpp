@@ -10,12 +10,14 @@
 #include "app/GameOptions.hpp"
 #include "app/WindowControl.hpp"
 #include "backends/render/Compositor.hpp"
+#include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
 #include "runtime/storage/FolderLock.hpp"
+#include "runtime/extensions/SimulatedStore.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
@@ -42,6 +44,7 @@ int runGame(const GameOptions& options) {
                                 .height = options.height,
                                 .soundDir = files / "sounds",
                                 .prefsFile = desktopPrefsFile(dataDir),
+                                .fontsDir = files / "fonts",
                                 .presenter = options.presenter,
                                 .logInput = options.logInput,
                                 .timeDraw = options.timeDraw};
@@ -52,6 +55,8 @@ int runGame(const GameOptions& options) {
     config.dataDir = dataDir;
     config.settings = std::move(settings);
     config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(files));
+    if (!options.platform.empty()) config.device.platform = options.platform;
+    config.extensions = extensionsFor(config.device.platform, SimulationMode::Interactive, options.storeCurrency);
     Runtime runtime(std::move(config), backend.platform());
     runtime.stage().setTextEngine(&renderer.textEngine());
     backend.platform().setClock(runtime.clock());
@@ -76,8 +81,9 @@ int runGame(const GameOptions& options) {
 
     if (!options.screenshot.empty()) {
         Compositor compositor;
-        std::string error =
-            writePng(compositor.composite(renderer.build(runtime.stage())), options.screenshot);
+        OverlayLayer overlay(files / "fonts");
+        const DrawList& frame = overlay.over(renderer.build(runtime.stage()), runtime.extensions().overlay());
+        std::string error = writePng(compositor.composite(frame), options.screenshot);
         if (!error.empty()) return say(kFailed, error);
     }
     return 0;

@@ -46,13 +46,14 @@ void HeadlessPlatform::record(nlohmann::json event) {
 }
 
 HeadlessBackend::HeadlessBackend(RuntimeConfig config)
-    : runtime_(std::move(config), platform_), renderer_(gameFilesDir()) {
+    : runtime_(std::move(config), platform_), renderer_(gameFilesDir()), overlay_(gameFilesDir() / "fonts") {
     platform_.setClock(runtime_.clock());
     runtime_.stage().setTextEngine(&renderer_.textEngine());
 }
 
 const Bitmap& HeadlessBackend::drawFrame() {
-    return compositor_.composite(renderer_.build(runtime_.stage()));
+    return compositor_.composite(
+        overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay()));
 }
 
 std::string HeadlessBackend::screenshot(const std::filesystem::path& file) {

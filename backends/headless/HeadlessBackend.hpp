@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
+#include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
 #include "runtime/core/Runtime.hpp"
 #include "runtime/sound/SoundList.hpp"
@@ -68,7 +69,7 @@ public:
     // the window; throws RenderError naming a missing font file.
     explicit HeadlessBackend(RuntimeConfig config);
     Runtime& runtime() { return runtime_; }
-    // Draws the current frame as the window would.
+    // Draws the current frame as the window would, with the device's own screens over the game.
     const Bitmap& drawFrame();
     const Renderer& renderer() const { return renderer_; }
     // Draws the current frame and writes it as a PNG; "" or what went wrong.
@@ -89,6 +90,7 @@ private:
     HeadlessPlatform platform_;
     Runtime runtime_;
     Renderer renderer_;
+    OverlayLayer overlay_;
     Compositor compositor_;
     std::int64_t frame_ = 0;
 };

@@ -49,6 +49,8 @@ public:
     void draw(cairo_t* cr, const TextField& field);
     // Forgets the layouts of fields not asked for since the last call.
     void dropUnused();
+    // The face at that size with unhinted metrics, kept for the engine's life: what text measures with.
+    cairo_scaled_font_t* measuringFont(cairo_font_face_t* face, double size);
 
 private:
     struct Cached {
@@ -57,7 +59,6 @@ private:
         bool used = true;
         TextLayout layout;
     };
-    cairo_scaled_font_t* measuringFont(cairo_font_face_t* face, double size);
     TextLayout lay(const TextField& field);
 
     const FontLibrary& fonts_;

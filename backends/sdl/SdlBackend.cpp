@@ -95,7 +95,8 @@ SdlBackend::SdlBackend(const WindowOptions& options)
                         : nullptr),
       sound_(options.soundDir),
       platform_(sound_, options_.logInput),
-      clock_(SDL_GetTicks64()) {
+      clock_(SDL_GetTicks64()),
+      overlay_(options.fontsDir) {
     if (!window_) throw WindowError(std::string("the window cannot be opened: ") + SDL_GetError());
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
@@ -279,7 +280,7 @@ std::function<void()> SdlBackend::waker() const {
 
 void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
     Uint64 t0 = SDL_GetPerformanceCounter();
-    const DrawList& list = build(runtime.stage());
+    const DrawList& list = overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
     Uint64 t1 = SDL_GetPerformanceCounter();
     presenter_->draw(list);
     Uint64 t2 = SDL_GetPerformanceCounter();

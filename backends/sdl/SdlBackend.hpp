@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/render/OverlayPainter.hpp"
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
@@ -39,6 +40,7 @@ struct WindowOptions {
     int height = 0;
     std::filesystem::path soundDir;
     std::filesystem::path prefsFile;  // the desktop preferences, read at start and written at the end
+    std::filesystem::path fontsDir;   // for the simulated phone's own screens
     std::string presenter;            // "geometry", "composite", or "" to choose from the renderer
     bool logInput = false;            // print pointer events, keys, resizes and app notices on stdout
     bool timeDraw = false;            // print frame stage timings on exit
@@ -122,6 +124,8 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool closing_ = false;
     std::int64_t framesDrawn_ = 0;
+    // The simulated phone's own screens, drawn over the game.
+    OverlayLayer overlay_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int refreshRate_ = 60;

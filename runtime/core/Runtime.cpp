@@ -15,7 +15,8 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       http_([&platform](nlohmann::json event) { platform.record(std::move(event)); }, config_.httpTimeouts),
       stage_(config_.stageWidth, config_.stageHeight),
       input_(stage_),
-      files_(config_.dataDir) {}
+      files_(config_.dataDir),
+      extensions_(makeExtensions(config_.extensions, *this)) {}
 
 Runtime::~Runtime() {
     http_.shutdown();
@@ -63,13 +64,13 @@ void Runtime::settle() {
 
 void Runtime::pointerNow(PointerAction action, Point p) {
     motion_.setNow(clock_.elapsed());
-    input_.dispatch(action, p);
+    if (!extensions_->takePointer(action, p)) input_.dispatch(action, p);
     settle();
 }
 
 void Runtime::keyNow(Key key) {
     motion_.setNow(clock_.elapsed());
-    dispatchKey(key);
+    if (!extensions_->takeKey(key)) dispatchKey(key);
     settle();
 }
 
@@ -89,13 +90,17 @@ void Runtime::frame(Ms now) {
     http_.deliverFinished();
     settle();
 
+    extensions_->deliver();
+    settle();
+
     while (!pending_.empty()) {
         auto e = pending_.front();
         pending_.pop_front();
-        if (const auto* p = std::get_if<PendingPointer>(&e))
-            input_.dispatch(p->action, p->p);
-        else
+        if (const auto* p = std::get_if<PendingPointer>(&e)) {
+            if (!extensions_->takePointer(p->action, p->p)) input_.dispatch(p->action, p->p);
+        } else if (!extensions_->takeKey(std::get<Key>(e))) {
             dispatchKey(std::get<Key>(e));
+        }
         settle();
     }
 

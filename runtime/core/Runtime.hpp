@@ -1,5 +1,5 @@
-// The runtime the game runs on: stage, motion, input, HTTP, clock, randomness, device facts and
-// platform services, and the one place where the order of a frame is written down.
+// The runtime the game runs on: stage, motion, input, HTTP, clock, randomness, device facts,
+// platform services and extensions, and the one place where the order of a frame is written down.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "runtime/core/Settings.hpp"
 #include "runtime/device/Device.hpp"
 #include "runtime/display/Stage.hpp"
+#include "runtime/extensions/Extensions.hpp"
 #include "runtime/input/PointerInput.hpp"
 #include "runtime/motion/Motion.hpp"
 #include "runtime/net/HttpClient.hpp"
@@ -34,6 +35,8 @@ struct RuntimeConfig {
     std::shared_ptr<const ArtLibrary> art;
     // Tests shorten these to see a time-out quickly.
     HttpTimeouts httpTimeouts;
+    // Advertising, billing and social: absent unless the entry point asks for a simulated phone's.
+    ExtensionConfig extensions;
 };
 
 enum class AppNotice { Activate, Deactivate, NetworkChange };
@@ -65,6 +68,12 @@ public:
     StoreDatabase& stores();
     // Files in the private storage folder.
     const PrivateFiles& files() const { return files_; }
+    // The platform's extensions. Their answers and events reach the game in the frame's extension
+    // phase, never inside the call that caused them.
+    AdvertisingExtension& advertising() { return extensions_->advertising(); }
+    BillingExtension& billing() { return extensions_->billing(); }
+    SocialExtension& social() { return extensions_->social(); }
+    Extensions& extensions() { return *extensions_; }
     // One clear line about a problem the player need not see (standard error in every build).
     void reportProblem(const std::string& message) const;
     Ms now() const { return clock_.elapsed(); }
@@ -75,7 +84,8 @@ public:
     void notifyApp(AppNotice notice);
 
     // Pointer events from the backend: queued ones are handled in the next frame's input phase,
-    // pointerNow handles one at once (the driver's commands).
+    // pointerNow handles one at once (the driver's commands). The device's own screens, when shown,
+    // see each pointer event and key before the game does.
     void queuePointer(PointerAction action, Point p) { pending_.emplace_back(PendingPointer{action, p}); }
     void pointerNow(PointerAction action, Point p);
     // Key presses, in the same input queue as the pointer so their order is kept: each raises
@@ -87,11 +97,12 @@ public:
     //   0. the sound's end notifications (the music's end runs the game's callback)
     //   1. finished requests: the callbacks of the HTTP answers and failures that came in since the
     //      last frame, in the order they finished
-    //   2. queued input events (pointer and keys, in the order they came)
-    //   3. per-frame listeners (EnterFrame on the stage)
-    //   4. repeating timers
-    //   5. tweens, then delayed calls
-    //   6. the deferred "when first shown" set-ups, then the sweep of detached elements
+    //   2. extension answers and events that are due (those sent since the last frame's phase)
+    //   3. queued input events (pointer and keys, in the order they came; the device's own screens first)
+    //   4. per-frame listeners (EnterFrame on the stage)
+    //   5. repeating timers
+    //   6. tweens, then delayed calls
+    //   7. the deferred "when first shown" set-ups, then the sweep of detached elements
     // Each phase is followed by the set-ups it caused, so a set-up always runs after the handler
     // that built its element has returned. The backend draws after this returns.
     void frame(Ms now);
@@ -125,6 +136,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<AppListener> appListeners_;
+    // Last, so it goes first: no answer can reach the game once the runtime is being taken down.
+    std::unique_ptr<Extensions> extensions_;
 };
 
 }  // namespace vimble
