@@ -2,17 +2,13 @@
 // relies on are where it expects them.
 #include <gtest/gtest.h>
 
-#include "runtime/art/ArtLibrary.hpp"
-#include "runtime/core/GameFiles.hpp"
 #include "runtime/display/TextField.hpp"
+#include "tests/art/ShippedArt.hpp"
 
 namespace vimble {
 namespace {
 
-const ArtLibrary& shipped() {
-    static const ArtLibrary lib = ArtLibrary::load(gameFilesDir());
-    return lib;
-}
+using testing_art::shipped;
 
 TEST(ShippedArt, EveryClassBuildsWithItsClassName) {
     ASSERT_FALSE(shipped().classNames().empty());
@@ -28,8 +24,12 @@ TEST(ShippedArt, TheGameFindsItsTextParts) {
         const char* className;
         const char* part;
     };
-    for (Case c : {Case{"Tracing_module", "tracing"}, Case{"CLASS_big_woodbox_table", "tf_value_txt"},
-                   Case{"CLASS_mini_woodbox_deck", "tf_value_txt"}}) {
+    for (Case c :
+         {Case{"Tracing_module", "tracing"}, Case{"CLASS_big_woodbox_table", "tf_value_txt"},
+          Case{"CLASS_mini_woodbox_deck", "tf_value_txt"}, Case{"HC_IAP_gauge", "coin_amount_txt"},
+          Case{"Banderol_titles_iap", "title_txt"}, Case{"CELL_iap_bg_content", "title_txt"},
+          Case{"BTN_iap_price", "price_txt"}, Case{"POPUP_purchased_iap", "UI_box/coin_amount_txt"},
+          Case{"POPUP_circle_loader_screen", "msg_txt"}, Case{"popup_msg_IC_status", "txt_popupMessage"}}) {
         SCOPED_TRACE(c.className);
         auto e = shipped().build(c.className);
         EXPECT_NE(dynamic_cast<TextField*>(&requirePart(*e, c.part)), nullptr);
