@@ -41,7 +41,7 @@ bool parseStage(const std::string& s, int& width, int& height) {
 
 std::string driverUsage() {
     return "usage: vimble-drive [--platform AND|IOS|WIN] [--stage WxH] [--seed N] [--data-dir DIR]\n"
-           "                    [--start-date MS] [--settings FILE]\n"
+           "                    [--start-date MS] [--settings FILE] [--offline]\n"
            "Reads one JSON command per line on standard input and answers one JSON line for each.\n";
 }
 
@@ -56,6 +56,10 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
         const std::string& opt = args[i];
         if (opt == "--help" || opt == "-h") {
             o.help = true;
+            continue;
+        }
+        if (opt == "--offline") {
+            o.offline = true;
             continue;
         }
         if (opt != "--platform" && opt != "--stage" && opt != "--seed" && opt != "--data-dir" &&

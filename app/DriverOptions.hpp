@@ -21,6 +21,7 @@ struct DriverOptions {
     std::int64_t startDateMs = kDefaultStartDateMs;
     std::optional<std::filesystem::path> settings;  // none: the settings file shipped with the game
     bool help = false;
+    bool offline = false;  // every request fails at once: answers that never depend on the network
 };
 
 struct ParsedOptions {

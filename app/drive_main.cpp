@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     config.stageWidth = o.stageWidth;
     config.stageHeight = o.stageHeight;
     config.seed = o.seed;
+    config.offline = o.offline;
     config.startDateMs = o.startDateMs;
     config.device.platform = o.platform;
     config.device.capabilities = vimble::capabilitySummary(

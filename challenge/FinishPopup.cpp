@@ -4,6 +4,7 @@
 #include "challenge/Challenge.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
+#include "services/Services.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -62,8 +63,9 @@ void POPUP_challenge_finish::bounce(const std::string& buttonPath) {
 }
 
 void POPUP_challenge_finish::call_Facebook() {
-    // Sharing the best score comes with the social share; the popup stays either way.
+    // The popup stays whatever the share does, so the player can try again.
     bounce("UI_box/btn_challenge_friend");
+    root_.services().SHARE_DIALOG_FACEBOOK_NO_REWARD();
 }
 
 void POPUP_challenge_finish::call_new_challenge() {

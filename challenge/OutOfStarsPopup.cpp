@@ -4,6 +4,7 @@
 #include "challenge/Challenge.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
+#include "services/Services.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -30,13 +31,13 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
         return;
     }
     if (root_.I_C) {
-        // The video's payout, routed by this reason, is what closes the popup. Requesting the
-        // rewarded video belongs here and comes with the advertising.
+        // The video's payout, routed by this reason, is what closes the popup.
         root_.GLB_Ad_unit = "CONTINUE_CHALLENGE";
+        root_.monetisation().CALL_AD_NOW();
         return;
     }
-    // Offline: the no-network notice belongs here and comes with the connectivity notices; the
-    // popup stays so the player can try again or quit.
+    // Offline: the popup stays under the notice, so the player can try again or quit.
+    root_.services().popup_IC_msg_launcher();
 }
 
 void POPUP_out_of_stars::removeallchild() {

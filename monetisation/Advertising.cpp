@@ -1,14 +1,135 @@
-// Advertising: initialisation with the player's consent and the banner clock (not built yet).
+// Advertising: the extension's initialisation with the player's consent, the rewarded video and what
+// its reward does, interstitials kept loaded, the banner and its clock, pause and resume.
+#include "challenge/OutOfStarsPopup.hpp"
+#include "data/Data.hpp"
+#include "monetisation/LoadingCircle.hpp"
 #include "monetisation/Monetisation.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
-void Monetisation::INIT_AD_SDK() {}
-void Monetisation::LAUNCH_ROUTINES_CLOCK() {}
+namespace {
+
+constexpr const char* kListenerKey = "GAME_root.advertising";
+constexpr std::int32_t kTicksBetweenShows = 20;
+constexpr Ms kClockTick{1000};
+
+// The error code of a show-failed payload as text, or nothing when the payload does not carry one.
+std::optional<std::string> errorCodeOf(const std::string& payload) {
+    const nlohmann::json j = nlohmann::json::parse(payload, nullptr, false);
+    if (!j.is_object() || !j.contains("error_code")) return std::nullopt;
+    const nlohmann::json& code = j["error_code"];
+    if (code.is_string()) return code.get<std::string>();
+    if (code.is_number_integer()) return std::to_string(code.get<std::int64_t>());
+    if (code.is_number()) return code.dump();
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Monetisation::INIT_AD_SDK() {
+    if (GLB_INIT_AD_SDK_STATUS) return;
+    GLB_INIT_AD_SDK_STATUS = true;
+    if (shell().isWin()) return;
+    AdvertisingExtension& ads = runtime().advertising();
+    const std::string& key = runtime().settings().adAppKey;
+    if (shell().isAND() || shell().isIOS())
+        for (AdUnit unit : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner}) ads.init(key, unit);
+    ads.setConsent(GLB_PERSONALIZED_ADS);
+
+    auto ignore = [](const std::string&) {};
+    for (AdEvent e : {AdEvent::RewardedVideoOpened, AdEvent::RewardedVideoClosed,
+                      AdEvent::RewardedVideoAvailabilityChanged, AdEvent::RewardedVideoStarted,
+                      AdEvent::RewardedVideoEnded})
+        ads.addListener(e, kListenerKey, ignore);
+    ads.addListener(AdEvent::RewardedVideoRewarded, kListenerKey,
+                    [this](const std::string&) { onRewardedVideoRewarded(); });
+    ads.addListener(AdEvent::RewardedVideoShowFailed, kListenerKey,
+                    [this](const std::string& payload) { onRewardedVideoShowFailed(payload); });
+    ads.addListener(AdEvent::RewardedVideoClicked, kListenerKey, ignore);
+    for (AdEvent e :
+         {AdEvent::InterstitialReady, AdEvent::InterstitialLoadFailed, AdEvent::InterstitialOpened})
+        ads.addListener(e, kListenerKey, ignore);
+    ads.addListener(AdEvent::InterstitialClosed, kListenerKey,
+                    [this](const std::string&) { onInterstitialClosed(); });
+    for (AdEvent e :
+         {AdEvent::InterstitialShowSucceeded, AdEvent::InterstitialShowFailed, AdEvent::InterstitialClicked})
+        ads.addListener(e, kListenerKey, ignore);
+    ads.loadInterstitial();
+
+    ads.addListener(AdEvent::BannerLoaded, kListenerKey, [this](const std::string&) { onBannerLoaded(); });
+    for (AdEvent e : {AdEvent::BannerLoadFailed, AdEvent::BannerClicked, AdEvent::BannerScreenPresented,
+                      AdEvent::BannerScreenDismissed, AdEvent::BannerLeftApplication})
+        ads.addListener(e, kListenerKey, ignore);
+    ads.loadBanner(BannerSize::Standard, BannerPosition::Bottom);
+}
+
+void Monetisation::CALL_AD_NOW() {
+    CONSTRUCT_LOADING_CIRCLE_ANIM(20, "ad break..");
+    if (shell().isWin()) return;
+    AdvertisingExtension& ads = runtime().advertising();
+    if (ads.isRewardedVideoAvailable())
+        ads.showRewardedVideo();
+    else
+        shell().Tracing_trigger("No ad available");
+}
+
+void Monetisation::onRewardedVideoRewarded() {
+    ++GLB_TOTAL_ADS_REWARDED;
+    data().SO_SAVE_STATS();
+    // Nothing is restored: the popup only goes, and the player answers the question on the board.
+    if (GLB_Ad_unit == "CONTINUE_CHALLENGE")
+        if (auto* popup = find<POPUP_out_of_stars>()) popup->kill();
+}
+
+void Monetisation::onRewardedVideoShowFailed(const std::string& payload) {
+    // A payload that is not JSON or has no code still tells the player something plain.
+    shell().Tracing_trigger(errorCodeOf(payload).value_or("The video could not be shown"));
+}
+
+void Monetisation::onInterstitialClosed() {
+    ++GLB_TOTAL_ADS_INTERSTITIAL;
+    runtime().advertising().loadInterstitial();
+}
+
+void Monetisation::onBannerLoaded() {
+    GLB_BANNER_LOADED = true;
+    SHOW_AD_BANNER_NOW();
+    HIDE_AD_BANNER_NOW();
+}
+
+void Monetisation::SHOW_AD_BANNER_NOW() {
+    if (!shell().isWin() && GLB_BANNER_LOADED) runtime().advertising().displayBanner();
+}
+
+void Monetisation::HIDE_AD_BANNER_NOW() {
+    if (!shell().isWin() && GLB_BANNER_LOADED) runtime().advertising().hideBanner();
+}
+
+void Monetisation::LAUNCH_ROUTINES_CLOCK() {
+    if (ROUTINE_BANNER_LOAD > 0) {
+        --ROUTINE_BANNER_LOAD;
+    } else {
+        SHOW_AD_BANNER_NOW();
+        ROUTINE_BANNER_LOAD = kTicksBetweenShows;
+    }
+    motion().delayedCall(kClockTick, "LAUNCH_ROUTINES_CLOCK", [this] { LAUNCH_ROUTINES_CLOCK(); });
+}
+
 void Monetisation::STOP_ROUTINES_CLOCK() {
     motion().cancelCalls("LAUNCH_ROUTINES_CLOCK");
 }
-void Monetisation::onResume_AD_SDK() {}
-void Monetisation::onPause_AD_SDK() {}
+
+void Monetisation::onResume_AD_SDK() {
+    if (!shell().isWin()) runtime().advertising().onResume();
+}
+
+void Monetisation::onPause_AD_SDK() {
+    if (!shell().isWin()) runtime().advertising().onPause();
+}
+
+void Monetisation::CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std::string& message) {
+    constructNamed<POPUP_circle_loader_screen>(WhenPresent::Nothing, seconds, message);
+}
 
 }  // namespace vimble

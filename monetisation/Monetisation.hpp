@@ -10,8 +10,18 @@ namespace vimble {
 
 class Monetisation : public virtual GameRoot {
 public:
-    // --- advertising (monetisation/Advertising.cpp)
+    // --- advertising (monetisation/Advertising.cpp); every call into the extension is kept from the
+    // desktop build by the platform test.
     void INIT_AD_SDK();
+    void CALL_AD_NOW();
+    void SHOW_AD_BANNER_NOW();
+    void HIDE_AD_BANNER_NOW();
+    // What a granted rewarded video does, by the reason it was asked for.
+    void onRewardedVideoRewarded();
+    void onRewardedVideoShowFailed(const std::string& payload);
+    void onInterstitialClosed();
+    void onBannerLoaded();
+    void CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std::string& message);
     // One tick of the banner clock, which schedules the next.
     void LAUNCH_ROUTINES_CLOCK();
     // Cancels the clock's pending tick, so it stands still while the app is in the background.
@@ -31,8 +41,11 @@ public:
 
     // --- purchases (monetisation/Purchases.cpp)
     void INIT_INAPP_PAYMENT();
+    void onInitResult(std::int32_t status, const std::string& message);
     // Asks billing to take a payment for the product; its answer comes later.
     void IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, bool consumable);
+    void onPurchaseResult(const PurchaseResult& result);
+    void onForceConsumeResult(bool success);
     void ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId);
 
     // --- the shop and the confirmation (monetisation/ShopPopup.cpp, PurchaseConfirmation.cpp)

@@ -5,10 +5,13 @@
 #include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "services/Services.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 namespace {
+
+constexpr const char* kListenerKey = "GAME_root.billing";
 
 bool isCoinPack(const std::string& productId) {
     for (int n = 1; n <= 6; ++n)
@@ -24,9 +27,59 @@ std::int32_t coinsOf(const std::string& title) {
 
 }  // namespace
 
-void Monetisation::INIT_INAPP_PAYMENT() {}
+void Monetisation::INIT_INAPP_PAYMENT() {
+    if (shell().isWin()) return;
+    BillingExtension& billing = runtime().billing();
+    const ProductIdLists ids{{
+        {"id_iap_hc_value1", "id_iap_hc_value2", "id_iap_hc_value3", "id_iap_hc_value4", "id_iap_hc_value5",
+         "id_iap_hc_value6", "id_iap_starterpackoffer"},
+        {},
+        {"id_iap_gem_value1", "id_iap_gem_value2", "id_iap_gem_value3", "id_iap_gem_value4",
+         "id_iap_gem_value5", "id_iap_gem_value6", "id_iap_piggy", "id_iap_starterpackoffer"},
+        {},
+    }};
+    billing.addInitListener(kListenerKey,
+                            [this](const BillingInitResult& r) { onInitResult(r.status, r.message); });
+    billing.addPurchaseListener(kListenerKey, [this](const PurchaseResult& r) { onPurchaseResult(r); });
+    billing.addConsumeListener(kListenerKey,
+                               [this](const ConsumeResult& r) { onForceConsumeResult(r.success); });
+    billing.addEventListener(BillingEvent::ParentalPermissionRequired, kListenerKey,
+                             [this](const std::string&) { runtime().billing().continuePreventedPurchase(); });
+    for (BillingEvent e : {BillingEvent::PromotionalPurchaseSucceeded,
+                           BillingEvent::PromotionalPurchaseFailed, BillingEvent::ServiceDisconnected})
+        billing.addEventListener(e, kListenerKey, [](const std::string&) {});
+    billing.init(ids);
+    billing.setParentalGate(false);
+}
 
-void Monetisation::IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& /*productId*/, bool /*consumable*/) {}
+void Monetisation::onInitResult(std::int32_t status, const std::string& /*message*/) {
+    if (status == kBillingFailed) return;
+    GLB_IAP_AVAILABLE = true;
+    const std::vector<StoreProduct> products = runtime().billing().products();
+    // An empty list leaves the symbol as it was: there is no first product to read it from.
+    if (!products.empty()) GLB_Currency_symbol = CURRENCY_SYMBOL(products.front().currency);
+    for (const StoreProduct& product : products) {
+        const std::int32_t index = Find_matching_IAP_ID(product.id);
+        if (index >= 0) GLB_Array_IAP_data[static_cast<size_t>(index)]["_Price"] = product.price;
+    }
+}
+
+void Monetisation::IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, bool consumable) {
+    if (shell().isWin()) return;
+    runtime().billing().purchase(consumable ? BillingType::Consumable : BillingType::NonConsumable, productId,
+                                 "");
+}
+
+void Monetisation::onPurchaseResult(const PurchaseResult& result) {
+    if (!result.purchase) return;
+    const PurchaseRecord& purchase = *result.purchase;
+    // Consumed even when the product is unknown, so the store does not offer it again for ever.
+    if (purchase.type == BillingType::Consumable && !result.alreadyConsumed)
+        runtime().billing().consume(purchase.token);
+    ONPURCHASE_APPROVED_DELIVER_GOODS(purchase.productId);
+}
+
+void Monetisation::onForceConsumeResult(bool /*success*/) {}
 
 void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId) {
     const std::int32_t index = Find_matching_IAP_ID(productId);

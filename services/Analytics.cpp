@@ -1,8 +1,39 @@
-// Analytics uploads of session data (not built yet).
+// The analytics upload: one event built from the record, sent as an array of one over a GET, the key
+// in the query but never in a log; a completed upload clears the purchase marker.
 #include "services/Services.hpp"
 
 namespace vimble {
 
-void Services::COLLECT_DATA_n_SEND_AMPLITUDE() {}
+nlohmann::json Services::analyticsEvent() {
+    return {
+        {"country", GLB_Language.value_or("")},
+        {"time", runtime().clock().nowDateMs()},
+        {"event_type", "See_you_soon_vimble_math"},
+        {"user_id", GLB_User_ID.value_or("")},
+        {"platform", GLB_OS.value_or("")},
+        {"user_properties",
+         {{"H_C", GLB_HARD_CURRENCY},
+          {"S_C", GLB_SOFT_CURRENCY},
+          {"Stars", GLB_TOTAL_STARS_CURRENCY},
+          {"Total_time_played", GLB_TOTAL_TIME_PLAYED},
+          {"IAP_purchased", GLB_Stats_IAP_purchased},
+          {"Ads_total_rewarded", GLB_TOTAL_ADS_REWARDED},
+          {"Ads_interstitial", GLB_TOTAL_ADS_INTERSTITIAL}}},
+    };
+}
+
+void Services::COLLECT_DATA_n_SEND_AMPLITUDE() {
+    const Settings& settings = runtime().settings();
+    const std::string events = nlohmann::json::array({analyticsEvent()}).dump();
+    HttpRequest upload = HttpRequest::get(settings.analyticsHost + "/httpapi",
+                                          {{"event", events}, {"api_key", settings.analyticsApiKey, true}});
+    // Only an answer clears the marker: after a failure the next upload reports the purchase again.
+    runtime().http().send(
+        std::move(upload),
+        [this](const HttpResponse& r) {
+            if (r.answered) GLB_Stats_IAP_purchased = 0;
+        },
+        "COLLECT_DATA_n_SEND_AMPLITUDE", this);
+}
 
 }  // namespace vimble

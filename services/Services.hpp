@@ -1,15 +1,27 @@
 // The services' face: connectivity, the app's lifecycle, analytics and sharing.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "runtime/net/ReachabilityMonitor.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
 class Services : public virtual GameRoot {
 public:
-    // --- connectivity (services/Connectivity.cpp)
-    void onNetworkChange();
+    // --- connectivity (services/Connectivity.cpp). Each probe is one monitor; starting a new one
+    // replaces (and so stops) the one before, whose status can then never reach I_C or the badge.
     void checkInternetConnection_INIT_BOOT();
+    void IsConnexion_APPINIT(bool available);
+    void onNetworkChange();
+    void netConnectivity(bool available);
+    void IC_checker();
+    bool IsConnexion();
+    void IC_Notifier_process();
+    void popup_IC_msg_launcher();
+    std::unique_ptr<ReachabilityMonitor> monitor;
 
     // --- lifecycle (services/Lifecycle.cpp)
     void START_LISTEN_ENTER_QUIT_APP();
@@ -22,9 +34,16 @@ public:
 
     // --- analytics (services/Analytics.cpp)
     void COLLECT_DATA_n_SEND_AMPLITUDE();
+    // The event as the record stands now.
+    nlohmann::json analyticsEvent();
 
     // --- sharing (services/Share.cpp)
     void FACEBOOK_INIT_SDK();
+    void SHARE_DIALOG_FACEBOOK_NO_REWARD();
+
+private:
+    // Makes a probe of the address the current one; its first status goes to onFirstStatus.
+    void startProbe(const std::string& address, Ms pollInterval, void (Services::*onFirstStatus)(bool));
 };
 
 }  // namespace vimble

@@ -137,7 +137,7 @@ class Protocol(unittest.TestCase):
         for _ in range(2):
             with tempfile.TemporaryDirectory() as folder:
                 stdin = "".join(line + "\n" for line in script)
-                done = subprocess.run([DRIVE, "--seed", "42", "--stage", "360x780", "--data-dir", folder],
+                done = subprocess.run([DRIVE, "--seed", "42", "--stage", "360x780", "--data-dir", folder, "--offline"],
                                       input=stdin.encode(), capture_output=True, timeout=TIMEOUT_S)
                 self.assertEqual(done.returncode, 0)
                 outputs.append(done.stdout)

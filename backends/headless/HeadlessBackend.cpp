@@ -40,6 +40,11 @@ void HeadlessPlatform::openUrl(const std::string& url) {
     log_.push_back({{"type", "link"}, {"at", clock_ ? clock_->elapsed().count() : 0}, {"url", url}});
 }
 
+bool HeadlessPlatform::copyToClipboard(const std::string& text) {
+    log_.push_back({{"type", "clipboard"}, {"at", clock_ ? clock_->elapsed().count() : 0}, {"text", text}});
+    return true;
+}
+
 void HeadlessPlatform::record(nlohmann::json event) {
     event["at"] = clock_ ? clock_->elapsed().count() : 0;
     log_.push_back(std::move(event));

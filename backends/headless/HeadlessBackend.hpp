@@ -51,6 +51,8 @@ public:
     SoundOutput& sound() override { return sound_; }
     RecordedSound& recordedSound() { return sound_; }
     void openUrl(const std::string& url) override;
+    // Kept as an event, so scripts see what a player would paste.
+    bool copyToClipboard(const std::string& text) override;
     void record(nlohmann::json event) override;
     // What happened since the last call, oldest first.
     std::vector<nlohmann::json> takeEvents() { return std::exchange(log_, {}); }

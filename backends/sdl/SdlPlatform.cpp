@@ -51,6 +51,12 @@ void SdlPlatform::openUrl(const std::string& url) {
         std::fprintf(stderr, "vimble: cannot open a link: %s\n", SDL_GetError());
 }
 
+bool SdlPlatform::copyToClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    std::fprintf(stderr, "vimble: cannot use the clipboard: %s\n", SDL_GetError());
+    return false;
+}
+
 void SdlPlatform::record(nlohmann::json event) {
     if (printEvents_) {
         std::printf("event %s\n",

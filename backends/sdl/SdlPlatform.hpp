@@ -43,6 +43,7 @@ public:
     SdlPlatform(MixerSound& sound, bool printEvents) : printEvents_(printEvents), sound_(sound, log_) {}
     SoundOutput& sound() override { return sound_; }
     void openUrl(const std::string& url) override;
+    bool copyToClipboard(const std::string& text) override;
     void record(nlohmann::json event) override;
 
     // Events are stamped with this clock's time since launch.

@@ -14,6 +14,8 @@ public:
     virtual SoundOutput& sound() = 0;
     // Opens a link in the user's browser.
     virtual void openUrl(const std::string& url) = 0;
+    // Puts text on the desktop's clipboard; false where there is none or it refused.
+    virtual bool copyToClipboard(const std::string& /*text*/) { return false; }
     // Something an outside observer may want to know about (a request made, an extension called).
     // The headless backend keeps these for the automation driver; the window ignores them.
     virtual void record(nlohmann::json /*event*/) {}

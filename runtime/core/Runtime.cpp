@@ -16,7 +16,9 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       stage_(config_.stageWidth, config_.stageHeight),
       input_(stage_),
       files_(config_.dataDir),
-      extensions_(makeExtensions(config_.extensions, *this)) {}
+      extensions_(makeExtensions(config_.extensions, *this)) {
+    http_.setOffline(config_.offline);
+}
 
 Runtime::~Runtime() {
     http_.shutdown();

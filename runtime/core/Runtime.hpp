@@ -37,6 +37,8 @@ struct RuntimeConfig {
     HttpTimeouts httpTimeouts;
     // Advertising, billing and social: absent unless the entry point asks for a simulated phone's.
     ExtensionConfig extensions;
+    // Every request fails at once instead of going out: a run that must not depend on the network.
+    bool offline = false;
 };
 
 enum class AppNotice { Activate, Deactivate, NetworkChange };

@@ -26,6 +26,10 @@ RequestHandle HttpClient::send(HttpRequest request, Callback onDone, std::string
     std::string logUrl = request.logUrl.empty() ? addressWithoutSecrets(request.url) : request.logUrl;
     pending_.emplace(id, Pending{std::move(onDone), std::move(key), ElementRef(owner), owner != nullptr,
                                  request.method, std::move(logUrl)});
+    if (offline_) {
+        ready_.push_back({id, HttpResponse{false, 0, {}, "offline: this run has no network"}});
+        return {id};
+    }
     try {
         worker().submit(id, request);
     } catch (const std::runtime_error& e) {

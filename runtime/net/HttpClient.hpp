@@ -53,6 +53,10 @@ public:
     // The frame's network phase: runs the callbacks of the requests that finished, in the order
     // they finished, and records each.
     void deliverFinished();
+    // Offline, every request fails in the next frame without touching the network: a run whose
+    // outcome must not depend on what the machine can reach (tests, the driver's --offline).
+    void setOffline(bool offline) { offline_ = offline; }
+
     // Stops the network thread without waiting for any transfer. From then on no callback ever
     // runs (the objects they would touch may already be gone), and sending does nothing.
     void shutdown();
@@ -72,6 +76,7 @@ private:
 
     Recorder record_;
     HttpTimeouts timeouts_;
+    bool offline_ = false;
     std::map<std::uint64_t, Pending> pending_;
     // Finished requests taken from the network thread; those from readyAt_ on are not handed over yet
     // (a callback that throws leaves the rest for the next frame).

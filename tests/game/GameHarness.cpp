@@ -25,6 +25,10 @@ GameHarness::GameHarness(GameOptions options) {
         "os=Linux&screen=" + std::to_string(options.width) + "x" + std::to_string(options.height);
     config.dataDir = dataDir_;
     config.settings = loadSettings(defaultSettingsPath());
+    if (options.editSettings) options.editSettings(config.settings);
+    config.offline = !options.online;
+    // A phone's extensions as the driver plays them: nothing answers until the test says so.
+    config.extensions = extensionsFor(options.platform, SimulationMode::Scripted);
     config.art = shippedArt();
     backend_ = std::make_unique<HeadlessBackend>(config);
     root_ = &runtime().stage().addChild(std::make_unique<GAME_root>(runtime()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ struct GameOptions {
     std::int64_t startDateMs = 1767225600000;  // 2026-01-01 00:00 UTC
     std::filesystem::path dataDir;             // empty: a fresh folder per harness
     bool launch = true;                        // call APP_START
+    // Offline unless a test brings its own servers: every request then fails in the next frame,
+    // so no outcome depends on what this machine can reach.
+    bool online = false;
+    std::function<void(Settings&)> editSettings;  // e.g. point the services at loopback servers
 };
 
 class GameHarness {

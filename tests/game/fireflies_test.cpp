@@ -53,6 +53,7 @@ TEST(Fireflies, DirectionMinusOneMovesTheBallsAway) {
 TEST(Fireflies, TenMinutesOfEmissionLeaveAtMostTwoEmittersAndNothingElse) {
     testing::GameHarness game({.width = 360, .height = 780});
     GAME_root& root = game.root();
+    game.advance(100);  // the start-up probe has answered (offline: the badge is up)
     root.START_EMITION_FIREFLY();
     game.runtime().settle();
     const size_t baseline = root.numChildren() - emitters(root).size();

@@ -56,7 +56,8 @@ TEST(Effects, SilentWhileSwitchedOffAndNothingPlaysLater) {
     game.advance(2000);
     root.SOUNDFX_ON = true;
     game.advance(2000);
-    EXPECT_TRUE(game.backend().platform().takeEvents().empty()) << "no effect waits to catch up";
+    for (const auto& event : game.backend().platform().takeEvents())
+        EXPECT_NE(event["type"], "sound") << "no effect waits to catch up: " << event.dump();
     root.PLAY_SOUND_CASH_MACHINE();
     EXPECT_EQ(typesOf(game.backend().platform().takeEvents()),
               (std::vector<std::string>{"sound:Sound_cash_machine"}));

@@ -1,0 +1,67 @@
+// The loading overlay: set up when shown, the circle turning until the overlay's time is up, then an
+// exit like the popups'.
+#include "monetisation/LoadingCircle.hpp"
+
+#include "runtime/display/TextField.hpp"
+#include "shell/GameRoot.hpp"
+
+namespace vimble {
+
+namespace {
+constexpr const char* kExitKey = "kill_popup_loader_circle";
+constexpr Ms kTurn{1000};
+constexpr Ms kExit{200};
+}  // namespace
+
+POPUP_circle_loader_screen::POPUP_circle_loader_screen(GameRoot& root, std::int32_t seconds,
+                                                       std::string message)
+    : GameElement(root, "POPUP_circle_loader_screen"),
+      msg_injected(std::move(message)),
+      timer_kill(seconds) {}
+
+void POPUP_circle_loader_screen::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
+    Element& dim = part("bg_black_transparent");
+    dim.x = dim.y = 0;
+    dim.setWidth(W);
+    dim.setHeight(H);
+    Element& circle = part("Circle_anim");
+    circle.scaleX = circle.scaleY = 2 * ratio;
+    circle.x = W / 2;
+    circle.y = H / 2;
+    Element& text = part("msg_txt");
+    text.scaleX = text.scaleY = ratio;
+    text.x = W / 2;
+    text.y = H / 2;
+}
+
+void POPUP_circle_loader_screen::onFirstShown() {
+    if (msg_injected) partAs<TextField>("msg_txt").setText(*msg_injected);
+    part("bg_black_transparent").alpha = 0.6;
+    root_.motion().delayedCall(
+        Ms{timer_kill * 1000LL}, kExitKey, [this] { kill_popup_loader_circle(); }, this);
+    turn();
+}
+
+void POPUP_circle_loader_screen::turn() {
+    Element& circle = part("Circle_anim");
+    circle.rotation = 0;
+    root_.motion().to(circle, kTurn, {{Prop::Rotation, 360}}, {.onComplete = [this] { turn(); }});
+}
+
+void POPUP_circle_loader_screen::kill_popup_loader_circle() {
+    beginExit();
+    Element& circle = part("Circle_anim");
+    root_.motion().to(part("bg_black_transparent"), kExit, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
+    root_.motion().cancelTweensOf(circle);
+    root_.motion().to(circle, kExit, {{Prop::Scale, 0.3}, {Prop::Alpha, 0}},
+                      {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
+}
+
+void POPUP_circle_loader_screen::removeallchild() {
+    root_.motion().cancelCalls(kExitKey);
+    GameElement::removeallchild();
+}
+
+}  // namespace vimble

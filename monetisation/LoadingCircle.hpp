@@ -1,0 +1,34 @@
+// The loading overlay shown while a rewarded video is asked for: a dimmed stage, a turning circle
+// and a line of text, gone after its own time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/GameElement.hpp"
+
+namespace vimble {
+
+class POPUP_circle_loader_screen : public GameElement {
+public:
+    static constexpr const char* kInstanceName = "popup_circle_loader_screen";
+    POPUP_circle_loader_screen(GameRoot& root, std::int32_t seconds, std::string message);
+
+    std::optional<std::string> msg_injected;
+    std::int32_t timer_kill = 0;
+
+    void kill_popup_loader_circle();
+    void kill() override { kill_popup_loader_circle(); }
+    void removeallchild() override;
+    // The backdrop over the stage; the circle, twice the ratio, and its text in the middle.
+    void layout() override;
+    bool isPopup() const override { return true; }
+
+protected:
+    void onFirstShown() override;
+
+private:
+    void turn();
+};
+
+}  // namespace vimble
