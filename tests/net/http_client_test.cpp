@@ -128,7 +128,8 @@ TEST(HttpFrames, AServerThatNeverAnswersFailsAtTheTimeOutWhileEveryFrameRunsOn) 
     ASSERT_TRUE(got.has_value());
     EXPECT_FALSE(got->answered);
     EXPECT_NE(got->error.find("timed out"), std::string::npos) << got->error;
-    EXPECT_GE(WallClock::now() - start, Ms{800});
+    // The request's clock started at the send, a moment before this one.
+    EXPECT_GE(WallClock::now() - start, Ms{750});
     // Frames kept coming the whole time, and none of them waited on the network.
     EXPECT_GE(frames, 40);
     EXPECT_LT(slowest, Ms{100});
