@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "backends/render/FontLibrary.hpp"
 #include "backends/render/TextLayout.hpp"
@@ -121,30 +122,36 @@ TEST(ShopAndNoticesArt, CellsFitThreeAcrossTheNarrowestPhoneAndKeepTheirContentA
     }
 }
 
+// Texts the game writes into the art, with the room they need.
+struct WrittenText {
+    const char* className;
+    const char* part;
+    const char* text;
+    bool html;
+    size_t lines;
+    double maxWidth;  // 0: the field's box
+};
+
+// The overlay's line is drawn at DEVICE_RATIO inside a circle drawn at twice that: its width must
+// stay inside the ring's inner edge (radius 51), twice over.
+constexpr double kInsideTheRing = 2 * 2 * 51;
+
+constexpr WrittenText kWrittenTexts[] = {
+    {"HC_IAP_gauge", "coin_amount_txt", "100,000", false, 1, 0},
+    {"Banderol_titles_iap", "title_txt", "Coins", false, 1, 0},
+    {"CELL_iap_bg_content", "title_txt", "3000", false, 1, 0},
+    {"BTN_iap_price", "price_txt", "€ buy", false, 1, 0},
+    {"BTN_iap_price", "price_txt", "$ 19.99", false, 1, 0},
+    {"POPUP_purchased_iap", "UI_box/coin_amount_txt", "3000", false, 1, 0},
+    {"POPUP_circle_loader_screen", "msg_txt", "ad break..", false, 1, kInsideTheRing},
+    {"popup_msg_IC_status", "txt_popupMessage",
+     "<P>No network available... <br>Please check your Internet Connection !</P>", true, 2, 0},
+};
+
 TEST(ShopAndNoticesArt, TextsTheGameWritesFitTheirFields) {
     FontLibrary fonts(gameFilesDir() / "fonts");
     CairoTextEngine engine(fonts);
-    struct Case {
-        const char* className;
-        const char* part;
-        const char* text;
-        bool html;
-        size_t lines;
-        double maxWidth;  // 0: the field's box
-    };
-    // The overlay's line is drawn at DEVICE_RATIO inside a circle drawn at twice that: its width must
-    // stay inside the ring's inner edge (radius 51), twice over.
-    const double insideRing = 2 * 2 * 51;
-    for (Case c :
-         {Case{"HC_IAP_gauge", "coin_amount_txt", "100,000", false, 1, 0},
-          Case{"Banderol_titles_iap", "title_txt", "Coins", false, 1, 0},
-          Case{"CELL_iap_bg_content", "title_txt", "3000", false, 1, 0},
-          Case{"BTN_iap_price", "price_txt", "€ buy", false, 1, 0},
-          Case{"BTN_iap_price", "price_txt", "$ 19.99", false, 1, 0},
-          Case{"POPUP_purchased_iap", "UI_box/coin_amount_txt", "3000", false, 1, 0},
-          Case{"POPUP_circle_loader_screen", "msg_txt", "ad break..", false, 1, insideRing},
-          Case{"popup_msg_IC_status", "txt_popupMessage",
-               "<P>No network available... <br>Please check your Internet Connection !</P>", true, 2, 0}}) {
+    for (const WrittenText& c : kWrittenTexts) {
         SCOPED_TRACE(std::string(c.className) + " " + c.part + " \"" + c.text + "\"");
         auto e = shipped().build(c.className);
         auto& field = dynamic_cast<TextField&>(requirePart(*e, c.part));
@@ -162,6 +169,30 @@ TEST(ShopAndNoticesArt, TextsTheGameWritesFitTheirFields) {
                 right = std::max(right, piece.x + piece.width);
             }
             EXPECT_LE(right - left, c.maxWidth > 0 ? c.maxWidth : field.box().width);
+        }
+    }
+}
+
+void collectTextFields(Element& e, std::vector<TextField*>& out) {
+    if (auto* t = dynamic_cast<TextField*>(&e)) out.push_back(t);
+    for (size_t i = 0; i < e.numChildren(); ++i) collectTextFields(*e.getChildAt(i), out);
+}
+
+TEST(ShopAndNoticesArt, NoFixedTextLiesUnderAFieldTheGameWrites) {
+    // A drop shadow drawn as a second, fixed copy of the sample text would show the sample behind
+    // whatever the game writes.
+    for (const WrittenText& c : kWrittenTexts) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.part);
+        auto e = shipped().build(c.className);
+        Element& written = requirePart(*e, c.part);
+        const Rect w = written.getBounds(e.get());
+        std::vector<TextField*> fields;
+        collectTextFields(*e, fields);
+        for (TextField* other : fields) {
+            if (other == &written) continue;
+            const Rect o = other->getBounds(e.get());
+            const bool overlap = o.x < w.right() && w.x < o.right() && o.y < w.bottom() && w.y < o.bottom();
+            EXPECT_FALSE(overlap) << "\"" << other->text() << "\" lies under it";
         }
     }
 }
