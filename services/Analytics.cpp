@@ -25,8 +25,10 @@ nlohmann::json Services::analyticsEvent() {
 void Services::COLLECT_DATA_n_SEND_AMPLITUDE() {
     const Settings& settings = runtime().settings();
     const std::string events = nlohmann::json::array({analyticsEvent()}).dump();
-    HttpRequest upload = HttpRequest::get(settings.analyticsHost + "/httpapi",
-                                          {{"event", events}, {"api_key", settings.analyticsApiKey, true}});
+    const std::vector<FormField> fields{{"event", events}, {"api_key", settings.analyticsApiKey, true}};
+    HttpRequest upload = HttpRequest::get(settings.analyticsHost + "/httpapi", fields);
+    // Shown by the setting's name: neither the host nor the key reaches a log.
+    upload.logUrl = "<analytics_host>/httpapi?" + formEncode(fields, true);
     // Only an answer clears the marker: after a failure the next upload reports the purchase again.
     runtime().http().send(
         std::move(upload),

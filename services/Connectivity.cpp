@@ -9,21 +9,23 @@ namespace {
 constexpr Ms kStartUpPollInterval{500};
 }  // namespace
 
-void Services::startProbe(const std::string& address, Ms pollInterval,
+void Services::startProbe(const std::string& address, const char* settingName, Ms pollInterval,
                           void (Services::*onFirstStatus)(bool)) {
+    HttpRequest probe = HttpRequest::head(address);
+    probe.logUrl = std::string("<") + settingName + ">";
     // The probe before, if still waiting, goes with its monitor: it can no longer set the flag or
     // the badge, nor stop this one.
-    monitor = std::make_unique<ReachabilityMonitor>(runtime().http(), motion(), HttpRequest::head(address));
-    ReachabilityMonitor* probe = monitor.get();
-    if (pollInterval != ReachabilityMonitor::kNoPolling) probe->setPollInterval(pollInterval);
-    probe->onStatus([this, probe, onFirstStatus](bool available) {
-        if (monitor.get() == probe) (this->*onFirstStatus)(available);
+    monitor = std::make_unique<ReachabilityMonitor>(runtime().http(), motion(), std::move(probe));
+    ReachabilityMonitor* current = monitor.get();
+    if (pollInterval != ReachabilityMonitor::kNoPolling) current->setPollInterval(pollInterval);
+    current->onStatus([this, current, onFirstStatus](bool available) {
+        if (monitor.get() == current) (this->*onFirstStatus)(available);
     });
-    probe->start();
+    current->start();
 }
 
 void Services::checkInternetConnection_INIT_BOOT() {
-    startProbe(runtime().settings().probeHttps, kStartUpPollInterval, &Services::IsConnexion_APPINIT);
+    startProbe(runtime().settings().probeHttps, "probe_https", kStartUpPollInterval, &Services::IsConnexion_APPINIT);
 }
 
 void Services::IsConnexion_APPINIT(bool available) {
@@ -33,7 +35,7 @@ void Services::IsConnexion_APPINIT(bool available) {
 }
 
 void Services::onNetworkChange() {
-    startProbe(runtime().settings().probeHttp, ReachabilityMonitor::kNoPolling, &Services::netConnectivity);
+    startProbe(runtime().settings().probeHttp, "probe_http", ReachabilityMonitor::kNoPolling, &Services::netConnectivity);
 }
 
 void Services::netConnectivity(bool /*available*/) {

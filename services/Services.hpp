@@ -42,8 +42,10 @@ public:
     void SHARE_DIALOG_FACEBOOK_NO_REWARD();
 
 private:
-    // Makes a probe of the address the current one; its first status goes to onFirstStatus.
-    void startProbe(const std::string& address, Ms pollInterval, void (Services::*onFirstStatus)(bool));
+    // Makes a probe of the address the current one; its first status goes to onFirstStatus. It is
+    // shown in the event log by its setting's name only.
+    void startProbe(const std::string& address, const char* settingName, Ms pollInterval,
+                    void (Services::*onFirstStatus)(bool));
 };
 
 }  // namespace vimble

@@ -48,12 +48,17 @@ TEST(Analytics, AFirstRunSendsTwoEventsEachAnArrayOfOneWithEveryKey) {
         EXPECT_EQ(p["IAP_purchased"], 0);
     }
     EXPECT_EQ(decoded(uploads[1])[0]["user_properties"]["H_C"], game.root().GLB_HARD_CURRENCY);
-    // The key never reaches the log: the recorded address has it masked.
+    // Neither the key nor the hosts reach the log: the addresses are shown by their settings' names.
+    int requests = 0;
     for (const auto& event : game.backend().platform().takeEvents()) {
         if (event["type"] != "request") continue;
-        EXPECT_EQ(event["url"].get<std::string>().find(game.runtime().settings().analyticsApiKey),
-                  std::string::npos);
+        ++requests;
+        const std::string url = event["url"];
+        EXPECT_EQ(url.find(game.runtime().settings().analyticsApiKey), std::string::npos) << url;
+        EXPECT_EQ(url.find("127.0.0.1"), std::string::npos) << url;
+        EXPECT_TRUE(url.rfind("<analytics_host>/httpapi?event=", 0) == 0 || url == "<probe_https>") << url;
     }
+    EXPECT_EQ(requests, 3) << "the probe and two uploads";
 }
 
 TEST(Analytics, APurchaseIsReportedUntilAnUploadCompletes) {
