@@ -222,7 +222,10 @@ json Driver::element(const json& c) {
 }
 
 json Driver::events(const json&) {
-    return okAnswer({{"events", backend_.takeEvents()}});
+    const size_t dropped = backend_.takeDroppedEvents();
+    json answer = okAnswer({{"events", backend_.takeEvents()}});
+    if (dropped > 0) answer["dropped"] = dropped;
+    return answer;
 }
 
 json Driver::stores(const json&) {

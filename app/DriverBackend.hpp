@@ -26,6 +26,8 @@ public:
     virtual void step() = 0;
     // What the game did since the last call (sounds, links, requests), oldest first.
     virtual std::vector<nlohmann::json> takeEvents() = 0;
+    // Older events let go since the last call because nobody took them (a bounded log).
+    virtual size_t takeDroppedEvents() { return 0; }
     // Writes the current frame as a PNG; "" or what went wrong.
     virtual std::string screenshot(const std::filesystem::path& file) = 0;
     // What `state` tells of the backend itself under "window", or nothing.
@@ -42,6 +44,7 @@ public:
     Ms advance(Ms ms) override { return backend_.advance(ms); }
     void step() override { backend_.step(); }
     std::vector<nlohmann::json> takeEvents() override { return backend_.platform().takeEvents(); }
+    size_t takeDroppedEvents() override { return backend_.platform().takeDroppedEvents(); }
     std::string screenshot(const std::filesystem::path& file) override { return backend_.screenshot(file); }
 
 private:

@@ -34,6 +34,27 @@ void RecordedSound::finishMusic() {
     if (auto end = std::exchange(musicEnd_, nullptr)) end();
 }
 
+void EventLog::push_back(nlohmann::json event) {
+    events_.push_back(std::move(event));
+    if (events_.size() - first_ <= kMaxKept) return;
+    ++first_;
+    ++dropped_;
+    // Compacted now and then, so dropping stays cheap.
+    if (first_ >= kMaxKept) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
+}
+
+std::vector<nlohmann::json> EventLog::take() {
+    std::vector<nlohmann::json> out(
+        std::make_move_iterator(events_.begin() + static_cast<std::ptrdiff_t>(first_)),
+        std::make_move_iterator(events_.end()));
+    events_.clear();
+    first_ = 0;
+    return out;
+}
+
 HeadlessPlatform::HeadlessPlatform() : sound_(log_, SoundList::load(gameFilesDir() / "sounds")) {}
 
 void HeadlessPlatform::openUrl(const std::string& url) {

@@ -15,11 +15,28 @@
 
 namespace vimble {
 
+// What happened, oldest first, until someone takes it. A log nobody reads keeps only its newest
+// events, so a long run that never asks costs bounded memory; the dropped ones are counted.
+class EventLog {
+public:
+    static constexpr size_t kMaxKept = 10000;
+    void push_back(nlohmann::json event);
+    std::vector<nlohmann::json> take();
+    // Events let go since the last call, and that count back at 0.
+    size_t takeDropped() { return std::exchange(dropped_, 0); }
+    size_t size() const { return events_.size(); }
+
+private:
+    std::vector<nlohmann::json> events_;
+    size_t first_ = 0;  // events before it were dropped and await compaction
+    size_t dropped_ = 0;
+};
+
 // Records every sound call with its time instead of playing it. A name missing from the shipped
 // sound list is refused as the window refuses it: reported, not recorded, an idle handle back.
 class RecordedSound : public SoundOutput {
 public:
-    RecordedSound(std::vector<nlohmann::json>& log, SoundList list) : log_(log), list_(std::move(list)) {}
+    RecordedSound(EventLog& log, SoundList list) : log_(log), list_(std::move(list)) {}
     void setClock(const Clock& clock) { clock_ = &clock; }
     Playback playEffect(const std::string& asset) override;
     Playback playMusic(const std::string& asset, std::function<void()> onEnd) override;
@@ -31,7 +48,7 @@ private:
     std::int64_t at() const { return clock_ ? clock_->elapsed().count() : 0; }
 
     const Clock* clock_ = nullptr;
-    std::vector<nlohmann::json>& log_;
+    EventLog& log_;
     SoundList list_;
     std::uint64_t next_ = 1;
     Playback music_;
@@ -55,11 +72,13 @@ public:
     bool copyToClipboard(const std::string& text) override;
     void record(nlohmann::json event) override;
     // What happened since the last call, oldest first.
-    std::vector<nlohmann::json> takeEvents() { return std::exchange(log_, {}); }
+    std::vector<nlohmann::json> takeEvents() { return log_.take(); }
+    // How many older events were let go since the last call because nobody took them.
+    size_t takeDroppedEvents() { return log_.takeDropped(); }
 
 private:
     const Clock* clock_ = nullptr;
-    std::vector<nlohmann::json> log_;
+    EventLog log_;
     RecordedSound sound_;
 };
 

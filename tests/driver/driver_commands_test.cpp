@@ -219,6 +219,17 @@ TEST_F(DriverTest, EventsAreTakenOnceInTheOrderTheyHappened) {
     EXPECT_EQ(send(R"({"cmd":"events"})")["events"], json::array());
 }
 
+TEST_F(DriverTest, AnEventLogNobodyReadsKeepsOnlyItsNewestEvents) {
+    send(R"({"cmd":"events"})");
+    for (size_t i = 0; i < EventLog::kMaxKept + 25; ++i)
+        driver_.backend().platform().record({{"type", "test"}, {"n", i}});
+    json answer = send(R"({"cmd":"events"})");
+    ASSERT_EQ(answer["events"].size(), EventLog::kMaxKept);
+    EXPECT_EQ(answer["dropped"], 25);
+    EXPECT_EQ(answer["events"][0]["n"], 25) << "the oldest go first";
+    EXPECT_FALSE(send(R"({"cmd":"events"})").contains("dropped"));
+}
+
 TEST_F(DriverTest, ResizeActivationAndNetworkChangesReachTheGame) {
     int resized = 0;
     driver_.backend().runtime().stage().addEventListener(EventType::Resize, "test.resize",
