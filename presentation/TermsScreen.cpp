@@ -78,7 +78,7 @@ void POPUP_terms_services_ftux::onFirstShown() {
 void POPUP_terms_services_ftux::openLinksOf(TextField& text) {
     text.addEventListener(EventType::Click, "open_link", [this, &text](Event& e) {
         std::string href = text.linkAtStagePoint(e.stage);
-        if (!href.empty()) root_.runtime().platform().openUrl(href);
+        if (!href.empty()) root_.runtime().openLink(href);
     });
 }
 

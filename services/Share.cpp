@@ -30,7 +30,7 @@ void Services::SHARE_DIALOG_FACEBOOK_NO_REWARD() {
     }
     // The desktop cannot know whether the player posts: it says what it did, never "sent".
     const bool copied = runtime().platform().copyToClipboard(text + "\n" + link);
-    runtime().platform().openUrl(std::string(kWebSharePage) + "?" +
+    runtime().openLink(std::string(kWebSharePage) + "?" +
                                  formEncode({{"u", link}, {"quote", text}}));
     shell().Tracing_trigger(copied ? "Copied! Paste it in your post" : "Share it from your browser");
 }

@@ -30,6 +30,18 @@ StoreDatabase& Runtime::stores() {
     return *stores_;
 }
 
+bool Runtime::openLink(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const bool printable =
+        std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (!web || !printable) {
+        reportProblem("a link that is not a web address was not opened");
+        return false;
+    }
+    platform_.openUrl(url);
+    return true;
+}
+
 void Runtime::reportProblem(const std::string& message) const {
     std::cerr << "vimble: " << message << '\n';
 }

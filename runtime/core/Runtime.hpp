@@ -78,6 +78,9 @@ public:
     Extensions& extensions() { return *extensions_; }
     // One clear line about a problem the player need not see (standard error in every build).
     void reportProblem(const std::string& message) const;
+    // Opens a web page in the player's browser: only http:// and https:// addresses go to the opener
+    // (as an argument, never through a shell); anything else is refused and reported.
+    bool openLink(const std::string& url);
     Ms now() const { return clock_.elapsed(); }
 
     // Application notifications (activation, deactivation), keyed like element listeners.
