@@ -44,7 +44,7 @@ std::optional<StoreValue> LocalStore::get(std::string_view key) const {
 
 void LocalStore::set(std::string_view key, StoreValue value) {
     values_.insert_or_assign(std::string(key), std::move(value));
-    dirty_ = true;
+    changed();
 }
 
 bool LocalStore::has(std::string_view key) const {
@@ -62,12 +62,12 @@ void LocalStore::remove(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = true;
+    changed();
 }
 
 void LocalStore::clear() {
     values_.clear();
-    dirty_ = true;
+    changed();
 }
 
 StorageResult LocalStore::flush() {

@@ -20,6 +20,8 @@ class StoreDatabase;
 // in one transaction, so the device holds either the previous save or this one, never a mix.
 class LocalStore {
 public:
+    using Values = std::map<std::string, StoreValue, std::less<>>;
+
     LocalStore(StoreDatabase& database, std::string name);
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
@@ -51,26 +53,36 @@ public:
     void clear();
 
     // Writes this store's keys to the device now, replacing what was saved before. A store with
-    // no change since its last save or load is not written again.
+    // no change since its last save or load is not written again. A flush that fails keeps its
+    // keys to be written with the next save of any store of the database.
     StorageResult flush();
     bool hasUnsavedChanges() const { return dirty_; }
 
-    const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
+    const Values& values() const { return values_; }
 
 private:
     friend class StoreDatabase;
     void loadValue(std::string key, StoreValue value) {
         values_.insert_or_assign(std::move(key), std::move(value));
     }
-    void markSaved() { dirty_ = false; }
+    // Counts changes, so a save written later knows whether it still holds the latest keys.
+    std::uint64_t revision() const { return revision_; }
+    void markSaved(std::uint64_t savedRevision) {
+        if (savedRevision == revision_) dirty_ = false;
+    }
+    void changed() {
+        dirty_ = true;
+        ++revision_;
+    }
 
     template <class T>
     std::optional<T> getAs(std::string_view key) const;
 
     StoreDatabase& database_;
     std::string name_;
-    std::map<std::string, StoreValue, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace vimble

@@ -3,16 +3,30 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace vimble::sqlite {
 
 namespace {
 
+// SQLite's message, with the system's reason when the file itself failed: "disk I/O error" alone
+// does not tell a full disk from a broken one.
+std::string describe(sqlite3* db, int code) {
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    std::string message = text ? text : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL))
+        message += std::string(": ") + std::strerror(systemError);
+    return message;
+}
+
 [[noreturn]] void fail(sqlite3* db, int rc) {
-    const int code = db ? sqlite3_extended_errcode(db) : rc;
-    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    throw SqliteError(code ? code : rc, text ? text : sqlite3_errstr(rc));
+    int code = db ? sqlite3_extended_errcode(db) : rc;
+    if (code == 0) code = rc;
+    throw SqliteError(code, describe(db, code));
 }
 
 }  // namespace
@@ -99,18 +113,21 @@ Connection Connection::open(const std::filesystem::path& file, bool create) {
     return openWith(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
 }
 
-Connection Connection::openReadOnly(const std::filesystem::path& file) { return openWith(file, SQLITE_OPEN_READONLY); }
+Connection Connection::openReadOnly(const std::filesystem::path& file) {
+    return openWith(file, SQLITE_OPEN_READONLY);
+}
 
 Connection Connection::openWith(const std::filesystem::path& file, int modeFlags) {
     sqlite3* db = nullptr;
     const int flags = modeFlags | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         const int code = db ? sqlite3_extended_errcode(db) : rc;
+        const std::string text = describe(db, code);
         sqlite3_close_v2(db);
         throw SqliteError(code, text);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return Connection(db);
 }
 

@@ -59,6 +59,11 @@ private:
 
 class Connection {
 public:
+    // How long a statement waits for another connection's lock (a second game, or a reader such
+    // as the driver's "stores") before giving up with "database is locked". Long enough for any
+    // save of ours to finish, short enough that a game stuck behind a hung peer still carries on.
+    static constexpr int kBusyTimeoutMs = 3000;
+
     // Opens (and, with create, makes) the file read-write; SQLite falls back to read-only when
     // only reading is allowed.
     static Connection open(const std::filesystem::path& file, bool create);

@@ -4,10 +4,10 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <iostream>
-#include <limits>
 
+#include "runtime/storage/JournalCopy.hpp"
+#include "runtime/storage/StoreCell.hpp"
 #include "runtime/storage/StoreSchema.hpp"
 
 namespace vimble {
@@ -39,68 +39,41 @@ constexpr const char* kConnectionSetup = "PRAGMA synchronous = FULL; PRAGMA jour
 // stale journal is never played back into the new file.
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-std::optional<StoreValue> decode(StoreType type, const sqlite::Statement& row, int column) {
-    const ColumnType kind = row.columnType(column);
-    switch (type) {
-        case StoreType::Integer: {
-            if (kind != ColumnType::Integer) return std::nullopt;
-            const std::int64_t v = row.columnInt64(column);
-            if (v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max()) {
-                return std::nullopt;
-            }
-            return StoreValue(static_cast<std::int32_t>(v));
-        }
-        case StoreType::Real:
-            if (kind == ColumnType::Null) return StoreValue(std::numeric_limits<double>::quiet_NaN());
-            if (kind != ColumnType::Real && kind != ColumnType::Integer) return std::nullopt;
-            return StoreValue(row.columnDouble(column));
-        case StoreType::Boolean: {
-            if (kind != ColumnType::Integer) return std::nullopt;
-            const std::int64_t v = row.columnInt64(column);
-            if (v != 0 && v != 1) return std::nullopt;
-            return StoreValue(v == 1);
-        }
-        case StoreType::Text:
-            if (kind != ColumnType::Text) return std::nullopt;
-            return StoreValue(row.columnText(column));
-        case StoreType::Date:
-            if (kind != ColumnType::Integer) return std::nullopt;
-            return StoreValue(DateValue{row.columnInt64(column)});
-        case StoreType::Json: {
-            if (kind != ColumnType::Text) return std::nullopt;
-            nlohmann::json parsed = nlohmann::json::parse(row.columnText(column), nullptr, false);
-            if (parsed.is_discarded()) return std::nullopt;
-            return StoreValue(std::move(parsed));
-        }
+StoreCell readCell(const sqlite::Statement& row, int column) {
+    StoreCell cell{.kind = row.columnType(column)};
+    switch (cell.kind) {
+        case ColumnType::Integer:
+            cell.integer = row.columnInt64(column);
+            break;
+        case ColumnType::Real:
+            cell.real = row.columnDouble(column);
+            break;
+        case ColumnType::Text:
+            cell.text = row.columnText(column);
+            break;
+        case ColumnType::Blob:
+        case ColumnType::Null:
+            break;
     }
-    return std::nullopt;
+    return cell;
 }
 
-void bindValue(sqlite::Statement& statement, int index, const StoreValue& value) {
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) {
-                statement.bindInt64(index, v);
-            } else if constexpr (std::is_same_v<T, double>) {
-                if (std::isnan(v)) {
-                    statement.bindNull(index);
-                } else {
-                    statement.bindDouble(index, v);
-                }
-            } else if constexpr (std::is_same_v<T, bool>) {
-                statement.bindInt64(index, v ? 1 : 0);
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                statement.bindText(index, v);
-            } else if constexpr (std::is_same_v<T, DateValue>) {
-                statement.bindInt64(index, v.ms);
-            } else {
-                // Text that is not UTF-8 is written with replacement characters rather than failing.
-                statement.bindText(index, v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-            }
-        },
-        value);
+void bindCell(sqlite::Statement& statement, int index, const StoreCell& cell) {
+    switch (cell.kind) {
+        case ColumnType::Integer:
+            statement.bindInt64(index, cell.integer);
+            break;
+        case ColumnType::Real:
+            statement.bindDouble(index, cell.real);
+            break;
+        case ColumnType::Text:
+        case ColumnType::Blob:
+            statement.bindText(index, cell.text);
+            break;
+        case ColumnType::Null:
+            statement.bindNull(index);
+            break;
+    }
 }
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
@@ -150,17 +123,45 @@ std::unique_ptr<StoreDatabase> StoreDatabase::readOnly(const fs::path& dataDir, 
     std::error_code ec;
     if (!fs::is_regular_file(db.file_, ec)) return database;  // nothing saved yet
     try {
-        db.db_ = sqlite::Connection::openReadOnly(db.file_);
-        const store_schema::Inspection found = store_schema::inspect(db.db_);
-        if (found.verdict == store_schema::Verdict::Ours)
-            db.loadStores();
-        else if (found.verdict != store_schema::Verdict::Empty)
-            db.report_("stores: " + db.file_.string() + " cannot be read as the game's stores (" + found.detail + ")");
+        db.readAll(sqlite::Connection::openReadOnly(db.file_));
     } catch (const SqliteError& e) {
-        db.report_("stores: " + db.file_.string() + " cannot be read (" + e.what() + ")");
+        db.db_.close();
+        if (e.code() == SQLITE_READONLY_ROLLBACK)
+            db.readRolledBackCopy();
+        else
+            db.report_("stores: " + db.file_.string() + " cannot be read (" + e.what() + ")");
     }
-    db.db_.close();
     return database;
+}
+
+void StoreDatabase::readAll(sqlite::Connection connection) {
+    db_ = std::move(connection);
+    const store_schema::Inspection found = store_schema::inspect(db_);
+    if (found.verdict == store_schema::Verdict::Ours)
+        loadStores();
+    else if (found.verdict != store_schema::Verdict::Empty)
+        report_("stores: " + file_.string() + " cannot be read as the game's stores (" + found.detail + ")");
+    db_.close();
+}
+
+// A save was cut short (the game was killed mid-save) and nobody has opened the file since. The
+// journal must be played back before the file reads right, and that is a write: it happens in a
+// private copy, so the game's file stays exactly as it is until the game itself opens it.
+void StoreDatabase::readRolledBackCopy() {
+    std::string why;
+    const std::unique_ptr<JournalCopy> copy = JournalCopy::take(file_, why);
+    if (!copy) {
+        report_("stores: " + file_.string() + " was left in the middle of a save and " + why);
+        return;
+    }
+    try {
+        stores_.clear();
+        readAll(sqlite::Connection::open(copy->file(), false));
+    } catch (const SqliteError& e) {
+        db_.close();
+        report_("stores: " + file_.string() + " was left in the middle of a save and cannot be read (" +
+                e.what() + ")");
+    }
 }
 
 LocalStore& StoreDatabase::store(const std::string& name) {
@@ -212,8 +213,7 @@ StoreDatabase::Attempt StoreDatabase::tryOpen() {
             case store_schema::Verdict::Foreign:
                 return {Attempt::BadFile, "is not a store file of this game (" + found.detail + ")"};
             case store_schema::Verdict::Empty:
-                db_.exec(kConnectionSetup);
-                store_schema::create(db_);
+                if (auto failed = createLayout(existed)) return {Attempt::CannotUse, *failed};
                 if (openState_ != OpenState::MovedAside) openState_ = OpenState::Created;
                 return {Attempt::Usable, {}};
             case store_schema::Verdict::Ours:
@@ -228,6 +228,25 @@ StoreDatabase::Attempt StoreDatabase::tryOpen() {
     return {Attempt::CannotUse, "cannot be checked"};
 }
 
+// An empty file holds nothing of the player's, so failing to write the layout into it says that
+// the disk is full or the place is read-only, not that a store is damaged: nothing is set aside,
+// and a file this start made is taken away again, so the next start with room begins afresh.
+std::optional<std::string> StoreDatabase::createLayout(bool fileExisted) {
+    try {
+        db_.exec(kConnectionSetup);
+        store_schema::create(db_);
+        return std::nullopt;
+    } catch (const SqliteError& e) {
+        db_.close();
+        std::error_code ec;
+        if (!fileExisted && fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0) {
+            fs::remove(file_, ec);
+            for (const char* suffix : kCompanionSuffixes) fs::remove(withSuffix(file_, suffix), ec);
+        }
+        return std::string("cannot be created (") + e.what() + ")";
+    }
+}
+
 void StoreDatabase::loadStores() {
     sqlite::Statement rows = db_.prepare("SELECT store, key, type, value FROM store_value");
     while (rows.step()) {
@@ -235,7 +254,7 @@ void StoreDatabase::loadStores() {
         // reads as absent and the next save of its store drops it.
         const std::optional<StoreType> type = typeFromName(rows.columnText(2));
         if (!type) continue;
-        std::optional<StoreValue> value = decode(*type, rows, 3);
+        std::optional<StoreValue> value = decodeCell(*type, readCell(rows, 3));
         if (!value) continue;
         store(rows.columnText(0)).loadValue(rows.columnText(1), std::move(*value));
     }
@@ -283,33 +302,45 @@ std::vector<std::string> StoreDatabase::storeNames() const {
 
 StorageResult StoreDatabase::save(LocalStore& store) {
     if (openState_ == OpenState::MemoryOnly) return saveFailed(store.name(), memoryOnlyReason_);
+    // This save supersedes any earlier one of the same store that could not be written.
+    pendingSaves_.erase(store.name());
     try {
-        writeStore(store);
+        writeStores(store);
     } catch (const SqliteError& e) {
         db_.rollbackQuietly();
+        pendingSaves_.insert_or_assign(store.name(), PendingSave{store.values(), store.revision()});
         return saveFailed(store.name(), e.what());
     }
-    store.markSaved();
+    for (const auto& [storeName, pending] : pendingSaves_) this->store(storeName).markSaved(pending.revision);
+    pendingSaves_.clear();
+    store.markSaved(store.revision());
     saveFaultReported_ = false;
     return StorageResult::success();
 }
 
-void StoreDatabase::writeStore(const LocalStore& store) {
-    // Store names and keys are data: they only ever travel as bound parameters.
+void StoreDatabase::writeStores(const LocalStore& store) {
+    // One transaction for this store and every earlier save that failed (a lock held too long, a
+    // full disk), so those go in as soon as the file takes writes again, and together or not at all.
     db_.exec("BEGIN IMMEDIATE");
     sqlite::Statement erase = db_.prepare("DELETE FROM store_value WHERE store = ?1");
-    erase.bindText(1, store.name());
-    erase.step();
     sqlite::Statement insert =
         db_.prepare("INSERT INTO store_value(store, key, type, value) VALUES (?1, ?2, ?3, ?4)");
-    for (const auto& [key, value] : store.values()) {
-        insert.reset();
-        insert.bindText(1, store.name());
-        insert.bindText(2, key);
-        insert.bindText(3, typeName(typeOf(value)));
-        bindValue(insert, 4, value);
-        insert.step();
-    }
+    // Store names and keys are data: they only ever travel as bound parameters.
+    auto write = [&](const std::string& storeName, const LocalStore::Values& values) {
+        erase.reset();
+        erase.bindText(1, storeName);
+        erase.step();
+        for (const auto& [key, value] : values) {
+            insert.reset();
+            insert.bindText(1, storeName);
+            insert.bindText(2, key);
+            insert.bindText(3, typeName(typeOf(value)));
+            bindCell(insert, 4, encodeCell(value));
+            insert.step();
+        }
+    };
+    for (const auto& [storeName, pending] : pendingSaves_) write(storeName, pending.values);
+    write(store.name(), store.values());
     db_.exec("COMMIT");
 }
 

@@ -68,14 +68,24 @@ private:
     friend class LocalStore;
     struct Attempt;
 
+    // A save that could not be written: the store's keys as they were flushed, and the store's
+    // revision then, so that a store changed again since stays unsaved after the retry.
+    struct PendingSave {
+        LocalStore::Values values;
+        std::uint64_t revision;
+    };
+
     void openFile();
     Attempt tryOpen();
     static Attempt classify(const sqlite::SqliteError& e);
+    std::optional<std::string> createLayout(bool fileExisted);
     void loadStores();
+    void readAll(sqlite::Connection connection);
+    void readRolledBackCopy();
     bool moveAside(const std::string& why);
     void useMemoryOnly(const std::string& why);
     StorageResult save(LocalStore& store);
-    void writeStore(const LocalStore& store);
+    void writeStores(const LocalStore& store);
     StorageResult saveFailed(const std::string& storeName, const std::string& why);
 
     std::filesystem::path dataDir_;
@@ -87,6 +97,8 @@ private:
     std::string memoryOnlyReason_;  // why nothing can be saved, when openState_ is MemoryOnly
     bool saveFaultReported_ = false;
     std::map<std::string, std::unique_ptr<LocalStore>, std::less<>> stores_;
+    // Saves that failed, by store name: written again with the next save of any store.
+    std::map<std::string, PendingSave, std::less<>> pendingSaves_;
 };
 
 }  // namespace vimble

@@ -1,14 +1,18 @@
-// A fresh private storage folder per test, a reporter that records what it is told, and direct
-// access to the store file for building bad files and checking good ones.
+// A fresh private storage folder per test, a reporter that records what it is told, direct
+// access to the store file for building bad files and checking good ones, and a full disk.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,12 @@ struct ReportLog {
         return [this](const std::string& line) { lines.push_back(line); };
     }
 };
+
+// A case's words as a test name: "a folder in its place" -> "a_folder_in_its_place".
+inline std::string caseName(std::string words) {
+    for (char& c : words) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return words;
+}
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -84,6 +94,57 @@ inline std::string integrityOf(const std::filesystem::path& file) {
     }
     sqlite3_close(db);
     return result;
+}
+
+// No file may grow while it lives: every write that would extend one fails (EFBIG), as on a full
+// disk. Works for root too. It holds for the whole process, so tests that start the stores under
+// it run them in a child (runWithFullDisk).
+class FileGrowthBlocked {
+public:
+    FileGrowthBlocked() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit blocked = saved_;
+        blocked.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &blocked);
+    }
+    ~FileGrowthBlocked() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+    FileGrowthBlocked(const FileGrowthBlocked&) = delete;
+    FileGrowthBlocked& operator=(const FileGrowthBlocked&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previousHandler_;
+};
+
+// Runs `body` in a forked child whose disk is full and answers the text it returns; a child that
+// dies instead answers why.
+inline std::string runWithFullDisk(const std::function<std::string()>& body) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(out[0]);
+        FileGrowthBlocked diskFull;
+        const std::string text = body();
+        const ssize_t written = write(out[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed, status " + std::to_string(status);
+    return text;
 }
 
 }  // namespace vimble::test

@@ -1,8 +1,6 @@
 // A bad store file is set aside and reported once and the game starts afresh; a folder or file
 // that cannot be written keeps the game playing, reports once, and loses nothing saved before.
-#include <signal.h>
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <random>
 
 #include "runtime/storage/StoreDatabase.hpp"
@@ -119,11 +117,7 @@ TEST_P(BadStoreFileTest, IsMovedAsideReportedOnceAndTheGameStartsAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadStoreFileTest, ::testing::ValuesIn(kBadFiles),
-                         [](const ::testing::TestParamInfo<BadFile>& param) {
-                             std::string name = param.param.name;
-                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const auto& param) { return caseName(param.param.name); });
 
 TEST(StoreFaultTest, EarlierSetAsideFilesAreKept) {
     TempFolder folder;
@@ -200,27 +194,6 @@ TEST(StoreFaultTest, AReadOnlyFolderReadsTheSavedStoresAndKeepsThem) {
     EXPECT_EQ(db->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
 }
 
-// No file may grow while it lives: every write that would extend one fails (EFBIG), as on a full
-// disk. Works for root too.
-class FileGrowthBlocked {
-public:
-    FileGrowthBlocked() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit blocked = saved_;
-        blocked.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &blocked);
-    }
-    ~FileGrowthBlocked() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t previousHandler_;
-};
-
 TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) {
     TempFolder folder;
     ReportLog log;
@@ -248,6 +221,78 @@ TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) 
     EXPECT_EQ(reader->store("SO_STATS").getInt("best_score_challenge"), 450);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(integrityOf(folder.path() / kFile), "ok");
+}
+
+// What a start on a full disk leaves behind and tells, in the form "state; saved?; coins" and
+// then one line per report.
+std::string startOnAFullDisk(const fs::path& dir) {
+    return runWithFullDisk([&] {
+        ReportLog log;
+        auto db = StoreDatabase::open(dir, log.reporter());
+        LocalStore& player = db->store("FREEBAR_VALUES");
+        player.setInt("SO_HARD_CURRENCY", 10);
+        const bool saved = player.flush().ok();
+        std::string seen =
+            db->openState() == StoreDatabase::OpenState::MemoryOnly ? "memory only" : "on disk";
+        seen += saved ? "; saved" : "; not saved";
+        seen += "; coins " + std::to_string(player.getInt("SO_HARD_CURRENCY").value_or(-1));
+        for (const std::string& line : log.lines) seen += "\n" + line;
+        return seen;
+    });
+}
+
+TEST(StoreFaultTest, AFileTheGameCouldNotCreateIsNotSetAsideAndALaterStartWithRoomWorks) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const std::string seen = startOnAFullDisk(dir);
+        EXPECT_EQ(seen.rfind("memory only; not saved; coins 10\nstores: cannot save \"FREEBAR_VALUES\": " +
+                                 (dir / kFile).string() + " cannot be created (",
+                             0),
+                  0u)
+            << seen;
+        EXPECT_NE(seen.find("File too large"), std::string::npos) << seen;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1) << "one message: " << seen;
+        std::string left;
+        for (const auto& entry : fs::directory_iterator(dir)) left += entry.path().filename().string() + " ";
+        EXPECT_EQ(left, "") << "no empty file, no journal, nothing set aside";
+    }
+    ReportLog log;
+    auto db = StoreDatabase::open(dir, log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::Created);
+    db->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 10);
+    EXPECT_TRUE(db->store("FREEBAR_VALUES").flush());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(StoreFaultTest, ASaveThatFailedIsWrittenWithTheNextSaveOfAnyStore) {
+    TempFolder folder;
+    ReportLog log;
+    auto db = StoreDatabase::open(folder.path(), log.reporter());
+    LocalStore& tuto = db->store("TutoStep");
+    LocalStore& player = db->store("FREEBAR_VALUES");
+    LocalStore& stats = db->store("SO_STATS");
+    {
+        FileGrowthBlocked diskFull;
+        tuto.setInt("Tutostep_number", 1);
+        EXPECT_FALSE(tuto.flush());
+        player.setInt("SO_HARD_CURRENCY", 10);
+        EXPECT_FALSE(player.flush());
+    }
+    // Changed since its failed save but not flushed: the retry writes what was flushed, and the
+    // newer value stays in memory, unsaved, as any change before a flush does.
+    player.setInt("SO_HARD_CURRENCY", 99);
+    stats.setInt("best_score_challenge", 450);
+    ASSERT_TRUE(stats.flush());
+    EXPECT_FALSE(tuto.hasUnsavedChanges());
+    EXPECT_TRUE(player.hasUnsavedChanges());
+
+    auto disk = StoreDatabase::readOnly(folder.path(), log.reporter());
+    EXPECT_EQ(disk->store("TutoStep").getInt("Tutostep_number"), 1);
+    EXPECT_EQ(disk->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 10);
+    EXPECT_EQ(disk->store("SO_STATS").getInt("best_score_challenge"), 450);
+    EXPECT_EQ(log.lines.size(), 1u) << "the failure was told once";
 }
 
 }  // namespace
