@@ -71,6 +71,17 @@ std::optional<std::string> optionalText(const json& c, const char* key) {
     return it->get<std::string>();
 }
 
+json parseCommand(const std::string& line) {
+    try {
+        return json::parse(line);
+    } catch (const json::parse_error& e) {
+        throw CommandError(std::string("malformed JSON: ") + e.what());
+    } catch (const json::out_of_range& e) {
+        // The one valid-looking JSON the parser refuses: a number beyond a double ("1e400").
+        throw CommandError(std::string("malformed JSON: a number is too large (") + e.what() + ")");
+    }
+}
+
 json okAnswer(json fields = json::object()) {
     json answer = {{"ok", true}};
     answer.update(fields);
@@ -130,11 +141,17 @@ void Driver::settle() {
 }
 
 std::string Driver::handleLine(const std::string& line) {
+    // Whatever the line holds and whatever the game does with it, it gets one answer and the
+    // driver serves the next line.
     json answer;
     try {
-        answer = handle(json::parse(line));
-    } catch (const json::parse_error& e) {
-        answer = errorAnswer(std::string("malformed JSON: ") + e.what());
+        answer = handle(parseCommand(line));
+    } catch (const CommandError& e) {
+        answer = errorAnswer(e.what());
+    } catch (const std::exception& e) {
+        answer = errorAnswer(std::string("the line could not be handled: ") + e.what());
+    } catch (...) {
+        answer = errorAnswer("the line could not be handled");
     }
     // Texts from the game may hold broken UTF-8; the answer line must stay valid JSON.
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -155,6 +172,8 @@ json Driver::handle(const json& command) {
         } catch (const std::exception& e) {
             // The game itself failed inside the command; report it and keep serving.
             return errorAnswer(name + ": the game failed: " + e.what());
+        } catch (...) {
+            return errorAnswer(name + ": the game failed");
         }
     }
     return errorAnswer("unknown command \"" + name + "\"");

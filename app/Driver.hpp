@@ -28,7 +28,7 @@ public:
 
     // One command line in, one answer line out (no newline). Never throws.
     std::string handleLine(const std::string& line);
-    // One parsed command; the answer always has "ok".
+    // One parsed command; the answer always has "ok". Never throws.
     nlohmann::json handle(const nlohmann::json& command);
     // Set by "quit": the caller flushes the answer and ends the process.
     bool quitRequested() const { return quit_; }

@@ -23,8 +23,9 @@ std::optional<std::int64_t> positive(const std::string& s, std::int64_t max) {
 
 std::string gameUsage() {
     return "usage: vimble [--stage WxH] [--platform AND|IOS|WIN] [--store-currency CODE] [--control]\n"
-           "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite] [--log-input]\n"
-           "              [--time-draw] [--help] [--version]\n"
+           "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite] "
+           "[--log-input]\n"
+           "              [--time-draw] [--settings FILE] [--help] [--version]\n"
            "  --stage WxH        open the window at this size instead of the remembered one\n"
            "  --platform P       play as AND or IOS on a simulated phone's advertising, store and sharing\n"
            "  --store-currency C the simulated store's currency code, such as SEK (EUR by default)\n"
@@ -35,6 +36,7 @@ std::string gameUsage() {
            "  --presenter NAME   draw with SDL geometry or one composited picture\n"
            "  --log-input        print input, lifecycle notices and game events on standard output\n"
            "  --time-draw        print the frame stage timings on closing\n"
+           "  --settings FILE    read the service addresses and keys from FILE, not the shipped file\n"
            "Keys: arrows, Enter, Space, Esc and M play; F11 or Alt+Enter toggles full screen.\n";
 }
 
@@ -80,12 +82,17 @@ ParsedGameOptions parseGameOptions(const std::vector<std::string>& args) {
             o.screenshot = *v;
         } else if (opt == "--platform") {
             auto v = value();
-            if (!v || (*v != "AND" && *v != "IOS" && *v != "WIN")) return fail("--platform needs AND, IOS or WIN");
+            if (!v || (*v != "AND" && *v != "IOS" && *v != "WIN"))
+                return fail("--platform needs AND, IOS or WIN");
             o.platform = *v == "WIN" ? "" : *v + "-device";
         } else if (opt == "--store-currency") {
             auto v = value();
             if (!v || !isCurrencyCode(*v)) return fail("--store-currency needs a currency code such as SEK");
             o.storeCurrency = *v;
+        } else if (opt == "--settings") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--settings needs a file");
+            o.settings = *v;
         } else if (opt == "--presenter") {
             auto v = value();
             if (!v || (*v != "geometry" && *v != "composite"))

@@ -18,6 +18,7 @@ struct GameOptions {
     // own screens; "" for the desktop's own platform.
     std::string platform;
     std::string storeCurrency = "EUR";  // --store-currency: the simulated store's prices
+    std::filesystem::path settings;     // --settings: "" for the settings file shipped with the game
     bool logInput = false;
     bool timeDraw = false;
     bool control = false;

@@ -16,8 +16,8 @@
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
-#include "runtime/storage/FolderLock.hpp"
 #include "runtime/extensions/SimulatedStore.hpp"
+#include "runtime/storage/FolderLock.hpp"
 #include "shell/GAME_root.hpp"
 
 namespace {
@@ -35,7 +35,8 @@ int say(int code, const std::string& message) {
 
 int runGame(const GameOptions& options) {
     const std::filesystem::path& files = gameFilesDir();
-    Settings settings = loadSettings(defaultSettingsPath());
+    // Read before anything opens: a bad settings file stops the start with one line naming it.
+    Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
     const std::filesystem::path dataDir = privateStorageFolder();
     std::optional<FolderLock> lock = FolderLock::acquire(dataDir);
     if (!lock) return say(kFailed, "the game is already running on the save folder " + dataDir.string());
@@ -56,7 +57,8 @@ int runGame(const GameOptions& options) {
     config.settings = std::move(settings);
     config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(files));
     if (!options.platform.empty()) config.device.platform = options.platform;
-    config.extensions = extensionsFor(config.device.platform, SimulationMode::Interactive, options.storeCurrency);
+    config.extensions =
+        extensionsFor(config.device.platform, SimulationMode::Interactive, options.storeCurrency);
     Runtime runtime(std::move(config), backend.platform());
     runtime.stage().setTextEngine(&renderer.textEngine());
     backend.platform().setClock(runtime.clock());

@@ -37,14 +37,14 @@ class Protocol(unittest.TestCase):
         self.assertLessEqual(abs(advanced["now"] - 1000), FRAME_MS)
 
     def test_an_error_keeps_the_driver_serving(self):
-        answers, code, _ = run(["not json", '{"cmd":"jump"}', '{"cmd":"advance","ms":"x"}',
-                                '{"cmd":"advance","ms":50}'])
+        answers, code, _ = run(["not json", '{"cmd":"jump"}', '{"cmd":"advance","ms":"x"}', "[1e400]",
+                                '{"cmd":"advance","ms":1e400}', '{"cmd":"advance","ms":50}'])
         self.assertEqual(code, 0)
-        self.assertEqual([a["ok"] for a in answers], [False, False, False, True])
-        for a in answers[:3]:
+        self.assertEqual([a["ok"] for a in answers], [False] * 5 + [True])
+        for a in answers[:5]:
             self.assertIsInstance(a["error"], str)
             self.assertNotEqual(a["error"], "")
-        self.assertGreaterEqual(answers[3]["now"], 50)
+        self.assertGreaterEqual(answers[5]["now"], 50)
 
     def test_network_change_and_settle(self):
         answers, code, _ = run(['{"cmd":"network_change"}', '{"cmd":"settle","ms":500}', '{"cmd":"state"}'])

@@ -103,6 +103,9 @@ TEST_F(DriverTest, AnswersEachCommandOrSaysWhatWasWrong) {
         {R"({"cmd":"settle","ms":0})", true, R"({})"},
 
         {R"(nope)", false, "malformed JSON"},
+        {R"([1e400])", false, "malformed JSON: a number is too large"},
+        {R"({"cmd":"advance","ms":1e400})", false, "malformed JSON: a number is too large"},
+        {R"({"cmd":"press","x":-1e400,"y":0})", false, "malformed JSON: a number is too large"},
         {R"({"cmd":"state")", false, "malformed JSON"},
         {R"([1,2])", false, "a command must be a JSON object"},
         {R"({})", false, "\"cmd\" is missing or not a text"},

@@ -7,9 +7,9 @@ namespace vimble {
 namespace {
 
 TEST(GameOptions, ReadsEveryOption) {
-    ParsedGameOptions p =
-        parseGameOptions({"--stage", "360x780", "--frames", "60", "--screenshot", "a.png", "--presenter",
-                          "composite", "--log-input", "--time-draw", "--control"});
+    ParsedGameOptions p = parseGameOptions({"--stage", "360x780", "--frames", "60", "--screenshot", "a.png",
+                                            "--presenter", "composite", "--log-input", "--time-draw",
+                                            "--control", "--settings", "loopback.json"});
     ASSERT_EQ(p.error, "");
     const GameOptions& o = p.options;
     EXPECT_EQ(o.width, 360);
@@ -17,6 +17,7 @@ TEST(GameOptions, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.presenter, "composite");
+    EXPECT_EQ(o.settings, "loopback.json");
     EXPECT_TRUE(o.logInput && o.timeDraw && o.control);
     EXPECT_FALSE(o.help || o.version);
     EXPECT_TRUE(parseGameOptions({"--help"}).options.help);
@@ -36,6 +37,8 @@ TEST(GameOptions, AMistakeIsOneMessage) {
         {{"--frames", "1e3"}, "--frames needs a positive number"},
         {{"--screenshot"}, "--screenshot needs a file name"},
         {{"--presenter", "opengl"}, "--presenter needs geometry or composite"},
+        {{"--settings"}, "--settings needs a file"},
+        {{"--settings", ""}, "--settings needs a file"},
     };
     for (const auto& [args, expected] : cases) {
         ParsedGameOptions p = parseGameOptions(args);

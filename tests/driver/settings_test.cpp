@@ -106,7 +106,30 @@ TEST_F(SettingsTest, AnUnreadableOrNonObjectFileIsNamed) {
             },
             SettingsError);
     }
-    EXPECT_THROW(loadSettings(folder_.path() / "absent.json"), SettingsError);
+}
+
+TEST_F(SettingsTest, APathThatIsNotAReadableFileIsNamed) {
+    std::filesystem::create_directory(folder_.path() / "settings.d");
+    const struct {
+        std::filesystem::path path;
+        const char* says;
+    } cases[] = {
+        {folder_.path() / "settings.d", "(it is a folder)"},
+        {folder_.path() / "absent.json", "(there is no such file)"},
+        {"/dev/null", "(it is not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            loadSettings(c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "settings file " + c.path.string() + " cannot be read " + c.says);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a SettingsError: " << e.what();
+        }
+    }
 }
 
 }  // namespace
