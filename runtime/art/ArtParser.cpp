@@ -443,6 +443,9 @@ json readJsonFile(const std::filesystem::path& file) {
         return json::parse(content.str());
     } catch (const json::parse_error& e) {
         throw ArtError(file.string() + ": malformed JSON: " + e.what());
+    } catch (const json::out_of_range& e) {
+        // The parser refuses a number beyond a double's range ("1e999") with an error of its own.
+        throw ArtError(file.string() + ": malformed JSON: a number is too large (" + e.what() + ")");
     }
 }
 

@@ -26,6 +26,14 @@ std::vector<BadArt> badArt() {
         {"malformed JSON",
          {{"classes/a.json", R"({"classes": {"BOX": {"group": [ )"}},
          {"a.json", "malformed JSON"}},
+        {"number too large for a double",
+         {{"classes/a.json",
+           kBox + R"({"name": "face", "rect": [0, 0, 5, 5], "x": 1e999, "fill": "wood"})" + kEnd}},
+         {"a.json", "a number is too large"}},
+        {"number too large in the palette",
+         {{"palette.json", R"({"colours": {"wood": "#C08040"}, "about": -1e999})"},
+          {"classes/a.json", kBox + kEnd}},
+         {"palette.json", "a number is too large"}},
         {"unknown part kind",
          {{"classes/a.json", kBox + R"({"name": "spark", "star": [0, 0, 5], "fill": "wood"})" + kEnd}},
          {"a.json", "BOX", "spark", "unknown part kind \"star\""}},
@@ -83,9 +91,13 @@ TEST(ArtErrors, BadArtIsRefusedWithAMessageNamingTheFault) {
             ArtLibrary::load(folder.dir());
             ADD_FAILURE() << "loaded without error";
         } catch (const ArtError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(folder.dir().string() + "/", 0), 0u) << "names no file: " << message;
             for (const std::string& m : c.mentions)
-                EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
-                    << "message \"" << e.what() << "\" does not mention " << m;
+                EXPECT_NE(message.find(m), std::string::npos)
+                    << "message \"" << message << "\" does not mention " << m;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not an ArtError: " << e.what();
         }
     }
 }
