@@ -62,14 +62,18 @@ public:
 
 private:
     friend class StoreDatabase;
-    void loadValue(std::string key, StoreValue value) {
-        values_.insert_or_assign(std::move(key), std::move(value));
+    void loadValue(const std::string& key, const StoreValue& value) {
+        values_.insert_or_assign(key, value);
+        saved_.insert_or_assign(key, value);
     }
     // Counts changes, so a save written later knows whether it still holds the latest keys.
     std::uint64_t revision() const { return revision_; }
-    void markSaved(std::uint64_t savedRevision) {
+    void markSaved(std::uint64_t savedRevision, Values written) {
+        saved_ = std::move(written);
         if (savedRevision == revision_) dirty_ = false;
     }
+    // The keys as the file holds them: read at open or written by the last save.
+    const Values& savedValues() const { return saved_; }
     void changed() {
         dirty_ = true;
         ++revision_;
@@ -81,6 +85,7 @@ private:
     StoreDatabase& database_;
     std::string name_;
     Values values_;
+    Values saved_;
     bool dirty_ = false;
     std::uint64_t revision_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "runtime/storage/StoreDatabase.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <iostream>
 
@@ -188,7 +189,7 @@ void StoreDatabase::openFile() {
                 return;
             case Attempt::BadFile:
                 stores_.clear();
-                if (!moveAside(attempt.why)) return;
+                if (!moveAsideAtOpen(attempt.why)) return;
                 break;
         }
     }
@@ -256,11 +257,11 @@ void StoreDatabase::loadStores() {
         if (!type) continue;
         std::optional<StoreValue> value = decodeCell(*type, readCell(rows, 3));
         if (!value) continue;
-        store(rows.columnText(0)).loadValue(rows.columnText(1), std::move(*value));
+        store(rows.columnText(0)).loadValue(rows.columnText(1), *value);
     }
 }
 
-bool StoreDatabase::moveAside(const std::string& why) {
+bool StoreDatabase::moveAside(std::string& failure) {
     db_.close();
     std::error_code ec;
     fs::path target;
@@ -270,10 +271,7 @@ bool StoreDatabase::moveAside(const std::string& why) {
     }
     fs::rename(file_, target, ec);
     if (ec) {
-        // Never write over a file we could not keep: play on without saving.
-        useMemoryOnly(file_.string() + " " + why + " and cannot be moved aside (" + ec.message() + ")");
-        report_("stores: " + memoryOnlyReason_ + "; starting with empty stores that will not be saved");
-        saveFaultReported_ = true;
+        failure = ec.message();
         return false;
     }
     for (const char* suffix : kCompanionSuffixes) {
@@ -283,8 +281,53 @@ bool StoreDatabase::moveAside(const std::string& why) {
     }
     openState_ = OpenState::MovedAside;
     movedAsideTo_ = target;
-    report_("stores: " + file_.string() + " " + why + "; moved it to " + target.filename().string() +
+    return true;
+}
+
+bool StoreDatabase::moveAsideAtOpen(const std::string& why) {
+    std::string failure;
+    if (!moveAside(failure)) {
+        // Never write over a file we could not keep: play on without saving.
+        useMemoryOnly(file_.string() + " " + why + " and cannot be moved aside (" + failure + ")");
+        report_("stores: " + memoryOnlyReason_ + "; starting with empty stores that will not be saved");
+        saveFaultReported_ = true;
+        return false;
+    }
+    report_("stores: " + file_.string() + " " + why + "; moved it to " + movedAsideTo_->filename().string() +
             " and started with empty stores");
+    return true;
+}
+
+std::optional<std::string> StoreDatabase::damageShownBy(const SqliteError& e) const {
+    const int code = e.primaryCode();
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return std::string("is damaged (") + e.what() + ")";
+    // Read-only though the file and its folder may be written: the file's own header forbids
+    // writes (a write version above 2), which no file of ours has.
+    if (code == SQLITE_READONLY && ::access(file_.c_str(), W_OK) == 0 &&
+        ::access(dataDir_.c_str(), W_OK) == 0)
+        return std::string("is damaged: it refuses every write (") + e.what() + ")";
+    return std::nullopt;
+}
+
+// The file read well at open but refuses a write as damaged: the damage lies where the checks at
+// open do not look (a header field, an index). It goes aside like a file found damaged at open,
+// and a new file takes every store as it was last read or saved, so the player loses nothing.
+bool StoreDatabase::startAfresh(const std::string& why) {
+    std::string failure;
+    if (!moveAside(failure)) {
+        useMemoryOnly(file_.string() + " " + why + " and cannot be moved aside (" + failure + ")");
+        return false;
+    }
+    try {
+        db_ = sqlite::Connection::open(file_, true);
+        db_.exec(kConnectionSetup);
+        store_schema::create(db_);
+    } catch (const SqliteError& e) {
+        useMemoryOnly(file_.string() + " cannot be made afresh (" + e.what() + ")");
+        return false;
+    }
+    report_("stores: " + file_.string() + " " + why + "; moved it to " + movedAsideTo_->filename().string() +
+            " and saved every store into a new file");
     return true;
 }
 
@@ -305,20 +348,28 @@ StorageResult StoreDatabase::save(LocalStore& store) {
     // This save supersedes any earlier one of the same store that could not be written.
     pendingSaves_.erase(store.name());
     try {
-        writeStores(store);
+        try {
+            writeStores(store, false);
+        } catch (const SqliteError& e) {
+            db_.rollbackQuietly();
+            const std::optional<std::string> damage = damageShownBy(e);
+            if (!damage || !startAfresh(*damage)) throw;
+            writeStores(store, true);
+        }
     } catch (const SqliteError& e) {
         db_.rollbackQuietly();
         pendingSaves_.insert_or_assign(store.name(), PendingSave{store.values(), store.revision()});
-        return saveFailed(store.name(), e.what());
+        return saveFailed(store.name(), openState_ == OpenState::MemoryOnly ? memoryOnlyReason_ : e.what());
     }
-    for (const auto& [storeName, pending] : pendingSaves_) this->store(storeName).markSaved(pending.revision);
+    for (auto& [storeName, pending] : pendingSaves_)
+        this->store(storeName).markSaved(pending.revision, std::move(pending.values));
     pendingSaves_.clear();
-    store.markSaved(store.revision());
+    store.markSaved(store.revision(), store.values());
     saveFaultReported_ = false;
     return StorageResult::success();
 }
 
-void StoreDatabase::writeStores(const LocalStore& store) {
+void StoreDatabase::writeStores(const LocalStore& store, bool everyStore) {
     // One transaction for this store and every earlier save that failed (a lock held too long, a
     // full disk), so those go in as soon as the file takes writes again, and together or not at all.
     db_.exec("BEGIN IMMEDIATE");
@@ -339,6 +390,10 @@ void StoreDatabase::writeStores(const LocalStore& store) {
             insert.step();
         }
     };
+    // A new file in place of a damaged one starts from what every store last read or saved.
+    if (everyStore)
+        for (const auto& [storeName, other] : stores_)
+            if (!other->savedValues().empty()) write(storeName, other->savedValues());
     for (const auto& [storeName, pending] : pendingSaves_) write(storeName, pending.values);
     write(store.name(), store.values());
     db_.exec("COMMIT");

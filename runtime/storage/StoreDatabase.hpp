@@ -82,10 +82,19 @@ private:
     void loadStores();
     void readAll(sqlite::Connection connection);
     void readRolledBackCopy();
-    bool moveAside(const std::string& why);
+    // Moves the file (and any journal beside it) to the first free stores.sqlite.damaged-<n>; false,
+    // with the reason in `failure`, when it cannot be moved.
+    bool moveAside(std::string& failure);
+    bool moveAsideAtOpen(const std::string& why);
+    // Why a failed write shows the file itself to be damaged, or nothing when the fault lies
+    // elsewhere (a lock, a full disk, a read-only place).
+    std::optional<std::string> damageShownBy(const sqlite::SqliteError& e) const;
+    bool startAfresh(const std::string& why);
     void useMemoryOnly(const std::string& why);
     StorageResult save(LocalStore& store);
-    void writeStores(const LocalStore& store);
+    // Writes the store, the failed saves waiting, and with everyStore every other store's last
+    // saved keys, in one transaction.
+    void writeStores(const LocalStore& store, bool everyStore);
     StorageResult saveFailed(const std::string& storeName, const std::string& why);
 
     std::filesystem::path dataDir_;

@@ -223,6 +223,61 @@ TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) 
     EXPECT_EQ(integrityOf(folder.path() / kFile), "ok");
 }
 
+// Damage every check at open lets through but every write runs into (found by the store file
+// fuzzer): the byte of the header changed, its new value, and what the one report says.
+struct HeaderDamage {
+    const char* name;
+    std::size_t offset;
+    char value;
+    const char* says;
+};
+
+const HeaderDamage kHeaderDamages[] = {
+    {"a vacuum root page the file lacks", 52, 15, "is damaged (database disk image is malformed)"},
+    {"a write version above 2", 18, 10,
+     "is damaged: it refuses every write (attempt to write a readonly database)"},
+};
+
+TEST(StoreFaultTest, AFileThatReadsWellButRefusesWritesIsSetAsideAtTheSaveAndNothingIsLost) {
+    for (const HeaderDamage& damage : kHeaderDamages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder folder;
+        const fs::path dir = folder.path();
+        {
+            auto db = StoreDatabase::open(dir, [](const std::string&) {});
+            db->store("TutoStep").setInt("Tutostep_number", 3);
+            ASSERT_TRUE(db->store("TutoStep").flush());
+            db->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 10);
+            ASSERT_TRUE(db->store("FREEBAR_VALUES").flush());
+        }
+        std::string bytes = readBytes(dir / kFile);
+        bytes[damage.offset] = damage.value;
+        writeBytes(dir / kFile, bytes);
+
+        ReportLog log;
+        auto db = StoreDatabase::open(dir, log.reporter());
+        ASSERT_EQ(db->openState(), StoreDatabase::OpenState::Opened);
+        ASSERT_EQ(db->store("TutoStep").getInt("Tutostep_number"), 3);
+        db->store("SO_STATS").setInt("best_score_challenge", 450);  // changed, never flushed
+        LocalStore& player = db->store("FREEBAR_VALUES");
+        player.setInt("SO_HARD_CURRENCY", 1310);
+        ASSERT_TRUE(player.flush());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0],
+                  "stores: " + (dir / kFile).string() + " " + damage.says +
+                      "; moved it to stores.sqlite.damaged-1 and saved every store into a new file");
+        EXPECT_EQ(readBytes(dir / "stores.sqlite.damaged-1"), bytes);
+
+        auto again = StoreDatabase::open(dir, log.reporter());
+        EXPECT_EQ(again->openState(), StoreDatabase::OpenState::Opened);
+        EXPECT_EQ(again->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"), 1310);
+        EXPECT_EQ(again->store("TutoStep").getInt("Tutostep_number"), 3) << "a store read at open is kept";
+        EXPECT_FALSE(again->store("SO_STATS").has("best_score_challenge"))
+            << "an unflushed change stays unsaved";
+        EXPECT_EQ(integrityOf(dir / kFile), "ok");
+    }
+}
+
 // What a start on a full disk leaves behind and tells, in the form "state; saved?; coins" and
 // then one line per report.
 std::string startOnAFullDisk(const fs::path& dir) {
