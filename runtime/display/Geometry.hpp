@@ -10,6 +10,8 @@ namespace vimble {
 struct Point {
     double x = 0;
     double y = 0;
+    // Paints, strokes and shapes compare member by member, their points included.
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {

@@ -10,8 +10,9 @@ namespace vimble::test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vimble-test-XXXXXX").string();
+    // In the system's temp folder unless another is given.
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "vimble-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
         path_ = pattern;
     }
