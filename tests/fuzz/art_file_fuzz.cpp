@@ -2,6 +2,7 @@
 // with an ArtError whose message begins with the file it is about. The first byte of the input
 // says which file it is; the other two are the shipped ones.
 #include "runtime/art/ArtLibrary.hpp"
+#include "runtime/core/GameFiles.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 namespace {
@@ -13,14 +14,12 @@ constexpr const char* kClass = R"({"classes": {"BOX": {"group": [
     {"name": "face", "rect": [0, 0, 5, 5], "fill": "woodMid"},
     {"name": "label", "text": "7", "font": "body", "box": [0, 0, 9, 9]}]}}})";
 
-const fs::path kShipped = fs::path(VIMBLE_SOURCE_DIR) / "art";
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const vimble::test::TempFolder folder(vimble::fuzz::workBase());
-    static const std::string palette = vimble::fuzz::readFile(kShipped / "palette.json");
-    static const std::string fonts = vimble::fuzz::readFile(kShipped / "fonts" / "fonts.json");
+    static const std::string palette = vimble::fuzz::readFile(vimble::gameFilesDir() / "palette.json");
+    static const std::string fonts = vimble::fuzz::readFile(vimble::gameFilesDir() / "fonts" / "fonts.json");
     if (size == 0) return 0;
     const std::string_view input = vimble::fuzz::asText(data + 1, size - 1);
     const int which = data[0] % 3;

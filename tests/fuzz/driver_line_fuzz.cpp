@@ -11,6 +11,7 @@ using nlohmann::json;
 // Lines that would leave the work folder or spin for minutes are brought back within bounds; the
 // parser of the driver sees every other line exactly as the input has it.
 constexpr std::int64_t kLongestAdvanceMs = 2000;
+constexpr std::int64_t kLongestSettleMs = 100;
 constexpr std::int64_t kLargestStageSide = 1024;
 
 struct Harness {
@@ -25,6 +26,10 @@ struct Harness {
         c.startDateMs = 1704110400000;
         c.dataDir = folder.path() / "data";
         c.settings = vimble::loadSettings(vimble::defaultSettingsPath());
+        // Whatever the game asks of a server goes to a loopback port where nobody listens.
+        for (std::string* address : {&c.settings.analyticsHost, &c.settings.storeLink, &c.settings.probeHttps,
+                                     &c.settings.probeHttp, &c.settings.makerSite})
+            *address = "http://127.0.0.1:9";
         return c;
     }
 
@@ -44,6 +49,8 @@ struct Harness {
             command["path"] = (folder.path() / "shot.png").string();
             changed = true;
         }
+        if (name == "settle" && command.contains("ms"))
+            clamp("ms", kLongestSettleMs, vimble::Driver::kMaxSettleMs);
         if (name == "advance" && command.contains("ms"))
             clamp("ms", kLongestAdvanceMs, vimble::Driver::kMaxAdvanceMs);
         if (name == "resize") {

@@ -1,5 +1,6 @@
 // The settings file: any content loads, or fails with a SettingsError that names the file and
 // says no more than which entry is wrong and how: never a value it was given.
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "runtime/core/Settings.hpp"
@@ -7,18 +8,17 @@
 
 namespace {
 
-// Every message there is after the file's name, but for the system's reason a file cannot be read.
+// Every message there is after the file's name, but for the system's reason a file cannot be read:
+// for each entry of the shipped file, missing or not of one of the forms.
 std::set<std::string> allowedMessages() {
-    const std::pair<const char*, const char*> entries[] = {
-        {"analytics_host", "an http(s) address"},   {"analytics_api_key", "32 hexadecimal characters"},
-        {"ad_app_key", "8 hexadecimal characters"}, {"facebook_app_id", "16 decimal digits"},
-        {"store_link", "an http(s) address"},       {"probe_site", "an http(s) address"},
-        {"maker_site", "an http(s) address"},
-    };
+    const char* const forms[] = {"an http(s) address", "32 hexadecimal characters",
+                                 "8 hexadecimal characters", "16 decimal digits"};
+    const nlohmann::json shipped =
+        nlohmann::json::parse(vimble::fuzz::readFile(vimble::defaultSettingsPath()), nullptr, false);
     std::set<std::string> messages = {" is not a JSON object"};
-    for (const auto& [entry, form] : entries) {
-        messages.insert(std::string(": entry \"") + entry + "\" is missing");
-        messages.insert(std::string(": entry \"") + entry + "\" must be " + form);
+    for (const auto& [entry, value] : shipped.items()) {
+        messages.insert(": entry \"" + entry + "\" is missing");
+        for (const char* form : forms) messages.insert(": entry \"" + entry + "\" must be " + form);
     }
     return messages;
 }
