@@ -45,7 +45,7 @@ std::unique_ptr<JournalCopy> JournalCopy::take(const fs::path& file, std::string
         why = "no private folder to copy it into";
         return nullptr;
     }
-    std::unique_ptr<JournalCopy> copy(new JournalCopy(pattern, fs::path(pattern) / file.filename()));
+    auto copy = std::make_unique<JournalCopy>(TakeKey{}, pattern, fs::path(pattern) / file.filename());
     for (int attempt = 0; attempt < kCopyTries; ++attempt) {
         // The journal holds the pages as they were before the save, so it fixes the file it was
         // taken with whatever state of the save that file is in, as long as the file does not

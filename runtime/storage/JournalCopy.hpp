@@ -23,8 +23,16 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    JournalCopy(std::filesystem::path folder, std::filesystem::path file)
+    // Only take() makes a copy; the key keeps the constructor usable by make_unique.
+    struct TakeKey {
+        explicit TakeKey() = default;
+    };
+
+public:
+    JournalCopy(TakeKey, std::filesystem::path folder, std::filesystem::path file)
         : folder_(std::move(folder)), file_(std::move(file)) {}
+
+private:
     std::filesystem::path folder_;
     std::filesystem::path file_;
 };
