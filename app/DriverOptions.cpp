@@ -41,7 +41,7 @@ bool parseStage(const std::string& s, int& width, int& height) {
 
 std::string driverUsage() {
     return "usage: vimble-drive [--platform AND|IOS|WIN] [--stage WxH] [--seed N] [--data-dir DIR]\n"
-           "                    [--start-date MS] [--settings FILE] [--offline]\n"
+           "                    [--start-date MS] [--settings FILE] [--offline] [--frame-trace FILE]\n"
            "Reads one JSON command per line on standard input and answers one JSON line for each.\n";
 }
 
@@ -63,7 +63,7 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (opt != "--platform" && opt != "--stage" && opt != "--seed" && opt != "--data-dir" &&
-            opt != "--start-date" && opt != "--settings")
+            opt != "--start-date" && opt != "--settings" && opt != "--frame-trace")
             return fail("unknown option \"" + opt + "\"");
         if (i + 1 >= args.size()) return fail("option " + opt + " needs a value");
         const std::string& value = args[++i];
@@ -89,6 +89,9 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
         } else if (opt == "--data-dir") {
             if (value.empty()) return fail("--data-dir needs a folder");
             o.dataDir = value;
+        } else if (opt == "--frame-trace") {
+            if (value.empty()) return fail("--frame-trace needs a file");
+            o.frameTrace = value;
         } else {
             if (value.empty()) return fail("--settings needs a file");
             o.settings = value;

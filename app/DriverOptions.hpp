@@ -22,6 +22,7 @@ struct DriverOptions {
     std::optional<std::filesystem::path> settings;  // none: the settings file shipped with the game
     bool help = false;
     bool offline = false;  // every request fails at once: answers that never depend on the network
+    std::optional<std::filesystem::path> frameTrace;  // draw every frame and write its timings here
 };
 
 struct ParsedOptions {

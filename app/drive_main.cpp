@@ -10,6 +10,7 @@
 
 #include "app/Driver.hpp"
 #include "app/DriverOptions.hpp"
+#include "backends/render/FrameTrace.hpp"
 #include "runtime/device/Capabilities.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ std::filesystem::path makeTempDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = vimble::TraceClock::now();
     vimble::ParsedOptions parsed =
         vimble::parseDriverOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return failStart(parsed.error + "\n" + vimble::driverUsage());
@@ -77,13 +79,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::optional<vimble::FrameTrace> trace;
+    if (o.frameTrace) {
+        try {
+            trace.emplace(*o.frameTrace, started);
+        } catch (const std::exception& e) {
+            return failStart(e.what());
+        }
+        trace->header(o.stageWidth, o.stageHeight);
+        driver->backend().traceFrames([&](const vimble::FrameTiming& t) { trace->write(t); });
+        // After the first frame, so the time to it is the game's alone.
+        trace->floor(vimble::compositingFloorMs(o.stageWidth, o.stageHeight));
+    }
+
     std::ios::sync_with_stdio(false);
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << driver->handleLine(line) << '\n' << std::flush;
         // As a killed app ends: no deactivation, nothing saved beyond what the game saved itself.
-        if (driver->quitRequested()) std::_Exit(0);
+        if (driver->quitRequested()) {
+            trace.reset();  // the trace is the driver's own, written whole
+            std::_Exit(0);
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Virtual frames, recorded sound and recorded platform calls.
 #include "backends/headless/HeadlessBackend.hpp"
 
+#include <algorithm>
+
 #include "runtime/core/GameFiles.hpp"
 
 namespace vimble {
@@ -88,7 +90,32 @@ std::string HeadlessBackend::screenshot(const std::filesystem::path& file) {
 
 void HeadlessBackend::step() {
     ++frame_;
+    auto started = TraceClock::now();
     runtime_.frame(frameTime(frame_));
+    if (traceSink_) drawTraced(msBetween(started, TraceClock::now()));
+}
+
+void HeadlessBackend::traceFrames(std::function<void(const FrameTiming&)> sink) {
+    traceSink_ = std::move(sink);
+    if (traceSink_) drawTraced(0);
+}
+
+void HeadlessBackend::drawTraced(double stepMs) {
+    auto t0 = TraceClock::now();
+    const DrawList& list = overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay());
+    auto t1 = TraceClock::now();
+    compositor_.composite(list);
+    auto t2 = TraceClock::now();
+    const RasterStats& raster = renderer_.rasterStatsLastBuild();
+    FrameTiming t;
+    t.frame = frame_;
+    t.at = runtime_.now().count();
+    t.stepMs = stepMs;
+    t.rasteriseMs = raster.ms;
+    t.buildMs = std::max(0.0, msBetween(t0, t1) - raster.ms);
+    t.compositeMs = msBetween(t1, t2);
+    t.rasterised = raster.names;
+    traceSink_(t);
 }
 
 Ms HeadlessBackend::advance(Ms ms) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
+#include "backends/render/FrameTrace.hpp"
 #include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
 #include "runtime/core/Runtime.hpp"
@@ -103,10 +104,14 @@ public:
     void step();
     Ms now() const { return runtime_.now(); }
     std::int64_t frames() const { return frame_; }
+    // From now on every frame is drawn as it runs and its timings handed to `sink`, starting with
+    // the current frame (drawn at once, with no step).
+    void traceFrames(std::function<void(const FrameTiming&)> sink);
 
 private:
     // Frame n starts at floor(n * 1000 / 60) ms, so 60 frames are exactly one second.
     static Ms frameTime(std::int64_t n) { return Ms{n * 1000 / kFramesPerSecond}; }
+    void drawTraced(double stepMs);
 
     HeadlessPlatform platform_;
     Runtime runtime_;
@@ -114,6 +119,7 @@ private:
     OverlayLayer overlay_;
     Compositor compositor_;
     std::int64_t frame_ = 0;
+    std::function<void(const FrameTiming&)> traceSink_;
 };
 
 }  // namespace vimble

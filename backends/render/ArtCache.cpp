@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backends/render/CairoPaint.hpp"
+#include "backends/render/FrameTrace.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
@@ -131,7 +132,7 @@ bool hasContent(const Element& e) {
 
 void ArtCache::beginFrame() {
     ++frame_;
-    rasterised_ = 0;
+    stats_ = {};
 }
 
 void ArtCache::endFrame() {
@@ -140,10 +141,11 @@ void ArtCache::endFrame() {
     text_.dropUnused();
 }
 
-std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height) {
+std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {
     auto b = makeBitmap(width, height);
     b->version = ++bitmapVersion_;
-    ++rasterised_;
+    ++stats_.pictures;
+    stats_.names.push_back(e.name.empty() ? e.className : e.name);
     return b;
 }
 
@@ -210,7 +212,8 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
         return;
     }
     entry.origin = {region.x, region.y};
-    entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height));
+    auto started = TraceClock::now();
+    entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
     SurfacePtr surface = surfaceOver(*entry.bitmap);
     ContextPtr cr(cairo_create(surface.get()));
     cairo_matrix_t cm = toCairo(Matrix::translate(-region.x, -region.y) * raster);
@@ -219,6 +222,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
     cr.reset();
     cairo_surface_flush(surface.get());
     entry.bitmap->opaque = opaqueInside(*entry.bitmap);
+    stats_.ms += msBetween(started, TraceClock::now());
 }
 
 std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
@@ -240,7 +244,8 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     if (!entry.bitmap || entry.key != key) {
         entry.key = key;
         entry.origin = {region.x, region.y};
-        entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height));
+        auto started = TraceClock::now();
+        entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
         SurfacePtr surface = surfaceOver(*entry.bitmap);
         ContextPtr cr(cairo_create(surface.get()));
         Matrix toDevice = Matrix::translate(-region.x, -region.y);
@@ -251,6 +256,7 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
         paintTree(cr.get(), e, toDevice * m, true);
         cr.reset();
         cairo_surface_flush(surface.get());
+        stats_.ms += msBetween(started, TraceClock::now());
     }
     DrawQuad q;
     q.bitmap = entry.bitmap;

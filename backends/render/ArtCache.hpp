@@ -6,12 +6,21 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "backends/render/DrawList.hpp"
 #include "backends/render/TextLayout.hpp"
 #include "runtime/display/Element.hpp"
 
 namespace vimble {
+
+// What the cache drew anew during a frame.
+struct RasterStats {
+    int pictures = 0;
+    double ms = 0;
+    std::vector<std::string> names;  // each drawn element's name (its class when it has none)
+};
 
 class ArtCache {
 public:
@@ -28,7 +37,8 @@ public:
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
 
     // Pictures drawn during the current (or last) frame.
-    int rasterisedThisFrame() const { return rasterised_; }
+    int rasterisedThisFrame() const { return stats_.pictures; }
+    const RasterStats& rasterStats() const { return stats_; }
 
     // The content of one element in the context's current transform.
     void paintContent(cairo_t* cr, const Element& e);
@@ -56,14 +66,14 @@ private:
     void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
                    const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
-    std::shared_ptr<Bitmap> newBitmap(int width, int height);
+    std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
 
     CairoTextEngine& text_;
     std::map<const Element*, ContentEntry> content_;
     std::map<const Element*, MaskedEntry> masked_;
     std::uint64_t frame_ = 1;
     std::uint64_t bitmapVersion_ = 0;
-    int rasterised_ = 0;
+    RasterStats stats_;
 };
 
 // The overlap of two rectangles (empty when they do not meet).

@@ -26,6 +26,8 @@ public:
     const DrawList& build(Stage& stage);
     // Pictures drawn by the last build: what a frame cost beyond compositing.
     int rasterisedLastBuild() const { return cache_.rasterisedThisFrame(); }
+    // What the pictures drawn by the last build were and how long they took.
+    const RasterStats& rasterStatsLastBuild() const { return cache_.rasterStats(); }
 
 private:
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
