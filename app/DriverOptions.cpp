@@ -42,6 +42,7 @@ bool parseStage(const std::string& s, int& width, int& height) {
 std::string driverUsage() {
     return "usage: vimble-drive [--platform AND|IOS|WIN] [--stage WxH] [--seed N] [--data-dir DIR]\n"
            "                    [--start-date MS] [--settings FILE] [--offline] [--frame-trace FILE]\n"
+           "                    [--draw-anew]\n"
            "Reads one JSON command per line on standard input and answers one JSON line for each.\n";
 }
 
@@ -60,6 +61,10 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
         }
         if (opt == "--offline") {
             o.offline = true;
+            continue;
+        }
+        if (opt == "--draw-anew") {
+            o.drawAnew = true;
             continue;
         }
         if (opt != "--platform" && opt != "--stage" && opt != "--seed" && opt != "--data-dir" &&

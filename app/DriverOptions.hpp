@@ -21,7 +21,8 @@ struct DriverOptions {
     std::int64_t startDateMs = kDefaultStartDateMs;
     std::optional<std::filesystem::path> settings;  // none: the settings file shipped with the game
     bool help = false;
-    bool offline = false;  // every request fails at once: answers that never depend on the network
+    bool offline = false;   // every request fails at once: answers that never depend on the network
+    bool drawAnew = false;  // every picture drawn anew each frame: the reference for the cached drawing
     std::optional<std::filesystem::path> frameTrace;  // draw every frame and write its timings here
 };
 

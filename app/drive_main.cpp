@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    driver->backend().renderer().drawEverythingAnew(o.drawAnew);
     std::optional<vimble::FrameTrace> trace;
     if (o.frameTrace) {
         try {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backends/headless/HeadlessBackend.hpp"
+#include "backends/render/FrameTrace.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
@@ -60,25 +61,51 @@ struct ChallengeScreen {
     }
 };
 
-void BM_QuestionScreenFrame(benchmark::State& state) {
-    ChallengeScreen screen;
+// Each scene's frame beside this machine's floor (one opaque full-stage picture composited),
+// measured in the same run, at the phone's design size and at full HD.
+void reportFloor(benchmark::State& state, const ChallengeScreen& screen) {
+    state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
+    state.counters["floor_ms"] =
+        compositingFloorMs(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void BM_MainMenuScreenFrame(benchmark::State& state) {
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
     screen.frame();
     for (auto _ : state) screen.frame();
-    state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
+    reportFloor(state, screen);
 }
-BENCHMARK(BM_QuestionScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_QuestionScreenFrame(benchmark::State& state) {
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    screen.frame();
+    for (auto _ : state) screen.frame();
+    reportFloor(state, screen);
+}
+BENCHMARK(BM_QuestionScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_OutOfStarsScreenFrame(benchmark::State& state) {
-    ChallengeScreen screen;
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     screen.root->GLB_STAR_CHANCE = 0;
     screen.root->OUT_Of_STAR();
     screen.backend->runtime().settle();
     screen.backend->advance(Ms{1500});
     screen.frame();
     for (auto _ : state) screen.frame();
-    state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
+    reportFloor(state, screen);
 }
-BENCHMARK(BM_OutOfStarsScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutOfStarsScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_CompositingFloor(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto backdrop = makeBitmap(width, height);
+    backdrop->opaque = true;
+    DrawList list{width, height, Colour::hex(0x000000), {{backdrop, Matrix{}, 1, std::nullopt}}};
+    Compositor compositor;
+    for (auto _ : state) benchmark::DoNotOptimize(compositor.composite(list).pixels.data());
+}
+BENCHMARK(BM_CompositingFloor)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The frame a screen is first drawn in: every picture of the challenge drawn from nothing, at full
 // HD and at the window's default size.

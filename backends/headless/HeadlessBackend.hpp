@@ -94,6 +94,7 @@ public:
     // Draws the current frame as the window would, with the device's own screens over the game.
     const Bitmap& drawFrame();
     const Renderer& renderer() const { return renderer_; }
+    Renderer& renderer() { return renderer_; }
     // Draws the current frame and writes it as a PNG; "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
     HeadlessPlatform& platform() { return platform_; }

@@ -15,9 +15,13 @@ namespace {
 // Transforms closer than these are the same: tweens and layout leave float noise behind.
 constexpr double kLinearTolerance = 1e-5;
 constexpr double kPixelTolerance = 1e-3;
-// Steps of scale (four per doubling) at which animated art is drawn, so a growing popup is drawn
-// a few times rather than every frame.
-constexpr double kScaleStepsPerDoubling = 4;
+// Steps of scale (two per doubling) at which animated art is drawn when its picture no longer
+// fits, so a growing popup is drawn a few times rather than every frame.
+constexpr double kScaleStepsPerDoubling = 2;
+// While scaling or turning, a picture is resampled from its cached bitmap as long as that stretches
+// it at most this much (blur stays below what a moving picture shows) or shrinks it at most 1/this
+// squared (bilinear sampling skips detail beyond that).
+constexpr double kMaxStretch = 1.25;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
@@ -39,6 +43,14 @@ bool sameFraction(double x, double y) {
 
 double quantiseScale(double s) {
     return std::exp2(std::ceil(std::log2(s) * kScaleStepsPerDoubling) / kScaleStepsPerDoubling);
+}
+
+// Whether a picture drawn under `raster` can be resampled to scales sx and sy without showing it.
+bool fitsScale(const Matrix& raster, double sx, double sy) {
+    auto fits = [](double drawn, double shown) {
+        return drawn * kMaxStretch >= shown && drawn <= shown * kMaxStretch * kMaxStretch;
+    };
+    return fits(std::hypot(raster.a, raster.b), sx) && fits(std::hypot(raster.c, raster.d), sy);
 }
 
 // Out to whole pixels, with one more for the anti-aliased edge.
@@ -170,12 +182,14 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m,
     bool current = entry.bitmap && entry.version == e.contentVersion();
     Matrix raster;
     bool reuse = false;
-    if (!linearSteady) {
-        // Scaling or turning: draw upright at a step of scale, transform per frame until it settles.
+    if (anew_) {
+        raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
+    } else if (!linearSteady) {
+        // Scaling or turning: the cached picture resampled while it fits, else drawn upright at a
+        // step of scale; drawn sharp as shown once it settles.
         double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
         raster = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
-        reuse = current && !entry.clipped && sameLinear(entry.raster, raster) && entry.raster.tx == 0 &&
-                entry.raster.ty == 0;
+        reuse = current && !entry.clipped && fitsScale(entry.raster, sx, sy);
     } else {
         // Still or sliding: drawn as shown, so compositing is a copy at a whole-pixel offset.
         raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
@@ -212,16 +226,39 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
         return;
     }
     entry.origin = {region.x, region.y};
-    auto started = TraceClock::now();
     entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
-    SurfacePtr surface = surfaceOver(*entry.bitmap);
-    ContextPtr cr(cairo_create(surface.get()));
-    cairo_matrix_t cm = toCairo(Matrix::translate(-region.x, -region.y) * raster);
-    cairo_set_matrix(cr.get(), &cm);
-    paintContent(cr.get(), e);
-    cr.reset();
-    cairo_surface_flush(surface.get());
-    entry.bitmap->opaque = opaqueInside(*entry.bitmap);
+    paintLater(entry.bitmap, e, Matrix::translate(-region.x, -region.y) * raster);
+}
+
+void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice) {
+    const bool text = dynamic_cast<const TextField*>(&e) != nullptr;
+    auto paint = [this, bitmap, toDevice, &e, text] {
+        SurfacePtr surface = surfaceOver(*bitmap);
+        ContextPtr cr(cairo_create(surface.get()));
+        cairo_matrix_t cm = toCairo(toDevice);
+        cairo_set_matrix(cr.get(), &cm);
+        if (text) {
+            paintContent(cr.get(), e);
+        } else {
+            paintGraphics(cr.get(), e.graphics());
+        }
+        cr.reset();
+        cairo_surface_flush(surface.get());
+        bitmap->opaque = opaqueInside(*bitmap);
+    };
+    if (!text && !anew_) {
+        pending_.push_back(std::move(paint));
+        return;
+    }
+    auto started = TraceClock::now();
+    paint();
+    stats_.ms += msBetween(started, TraceClock::now());
+}
+
+void ArtCache::finishPictures() {
+    auto started = TraceClock::now();
+    workers_.run(pending_);
+    pending_.clear();
     stats_.ms += msBetween(started, TraceClock::now());
 }
 
@@ -241,7 +278,7 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     MaskedEntry& entry = masked_[&e];
     if (entry.owner.get() != &e) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
     entry.lastFrame = frame_;
-    if (!entry.bitmap || entry.key != key) {
+    if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
         entry.origin = {region.x, region.y};
         auto started = TraceClock::now();

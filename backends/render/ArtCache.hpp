@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/render/DrawList.hpp"
+#include "backends/render/PaintWorkers.hpp"
 #include "backends/render/TextLayout.hpp"
 #include "runtime/display/Element.hpp"
 
@@ -24,10 +25,16 @@ struct RasterStats {
 
 class ArtCache {
 public:
-    explicit ArtCache(CairoTextEngine& text) : text_(text) {}
+    // paintThreads: how many threads draw new pictures of shapes alone beside the caller's.
+    ArtCache(CairoTextEngine& text, unsigned paintThreads) : text_(text), workers_(paintThreads) {}
 
     // Call around each frame's requests; pictures not asked for during a frame are dropped after it.
     void beginFrame();
+    // Every picture drawn anew each frame exactly as shown, on this thread: the plain way of
+    // drawing, against which the cached pictures are checked.
+    void drawEverythingAnew(bool on) { anew_ = on; }
+    // Finishes the pictures the frame asked for: every quad handed out is drawn after it.
+    void finishPictures();
     void endFrame();
 
     // The quad that shows the element's own content under the stage matrix m, or nothing when it
@@ -63,6 +70,9 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
+    // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
+    // text engine keeps its layouts and fonts for one thread).
+    void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
     void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
                    const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
@@ -74,6 +84,9 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t bitmapVersion_ = 0;
     RasterStats stats_;
+    PaintWorkers workers_;
+    std::vector<std::function<void()>> pending_;
+    bool anew_ = false;
 };
 
 // The overlap of two rectangles (empty when they do not meet).

@@ -34,7 +34,7 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& artDir)
-    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_) {}
+    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_, PaintWorkers::defaultThreads()) {}
 
 const DrawList& Renderer::build(Stage& stage) {
     list_.width = stage.stageWidth();
@@ -44,6 +44,7 @@ const DrawList& Renderer::build(Stage& stage) {
     stageRect_ = {0, 0, double(list_.width), double(list_.height)};
     cache_.beginFrame();
     walk(stage, Matrix{}, 1.0, std::nullopt);
+    cache_.finishPictures();
     cache_.endFrame();
     dropHiddenQuads();
     return list_;

@@ -24,6 +24,8 @@ public:
     TextEngine& textEngine() { return text_; }
     // The visible tree, back to front; pictures are drawn only where content, scale or rotation changed.
     const DrawList& build(Stage& stage);
+    // Draws every picture anew each frame, exactly as shown (the check of the cached drawing).
+    void drawEverythingAnew(bool on) { cache_.drawEverythingAnew(on); }
     // Pictures drawn by the last build: what a frame cost beyond compositing.
     int rasterisedLastBuild() const { return cache_.rasterisedThisFrame(); }
     // What the pictures drawn by the last build were and how long they took.

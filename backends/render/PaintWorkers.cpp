@@ -1,0 +1,59 @@
+// The picture-drawing threads: one batch at a time, handed out job by job.
+#include "backends/render/PaintWorkers.hpp"
+
+#include <algorithm>
+
+namespace vimble {
+
+PaintWorkers::PaintWorkers(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PaintWorkers::~PaintWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    threads_.clear();  // joins
+}
+
+unsigned PaintWorkers::defaultThreads() {
+    constexpr unsigned kMaxThreads = 3;
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min(kMaxThreads, cores - 1) : 0;
+}
+
+void PaintWorkers::drain(std::unique_lock<std::mutex>& lock) {
+    while (jobs_ && next_ < jobs_->size()) {
+        const std::function<void()>& job = (*jobs_)[next_++];
+        ++running_;
+        lock.unlock();
+        job();
+        lock.lock();
+        --running_;
+    }
+}
+
+void PaintWorkers::run(const std::vector<std::function<void()>>& jobs) {
+    if (jobs.empty()) return;
+    std::unique_lock lock(mutex_);
+    jobs_ = &jobs;
+    next_ = 0;
+    if (jobs.size() > 1) wake_.notify_all();
+    drain(lock);
+    done_.wait(lock, [&] { return running_ == 0; });
+    jobs_ = nullptr;
+}
+
+void PaintWorkers::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (jobs_ && next_ < jobs_->size()); });
+        if (stopping_) return;
+        drain(lock);
+        if (running_ == 0) done_.notify_all();
+    }
+}
+
+}  // namespace vimble

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Every scene of a whole game drawn twice, with the cached pictures (resampled while they scale or
+turn, drawn on the paint threads) and with every picture drawn anew each frame exactly as shown,
+compared pixel by pixel. At rest they must agree to 1 in 255 on every channel; a scene caught in
+the middle of an animation (the swipe, a box growing under the finger) may differ on 2 % of its
+pixels, by any amount, as a resampled picture does.
+
+Usage: scene_pixels_test.py PATH/TO/vimble-drive PATH/TO/vimble-png-diff
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import play_through  # noqa: E402
+
+DRIVE = DIFF = None
+ANIMATING = {"swipe"}
+AT_REST_MAX_DIFF = 1
+ANIMATING_MAX_SHARE = 0.02
+
+
+def screenshots(folder, *options):
+    names = []
+
+    def shot(game, name):
+        game.send(cmd="screenshot", path=os.path.join(folder, name + ".png"))
+        names.append(name)
+
+    play_through.play(DRIVE, os.path.join(ROOT, "art", "settings.json"), "360x780", options, shot)
+    return names
+
+
+class ScenePixels(unittest.TestCase):
+    def test_cached_pictures_draw_what_pictures_drawn_anew_draw(self):
+        with tempfile.TemporaryDirectory() as cached, tempfile.TemporaryDirectory() as anew:
+            names = screenshots(cached)
+            self.assertEqual(screenshots(anew, "--draw-anew"), names)
+            self.assertGreaterEqual(len(names), 12, "every scene of the game")
+            for name in names:
+                with self.subTest(scene=name):
+                    out = subprocess.run([DIFF, os.path.join(cached, name + ".png"),
+                                          os.path.join(anew, name + ".png")],
+                                         capture_output=True, text=True, check=True)
+                    diff = json.loads(out.stdout)
+                    self.assertTrue(diff["same_size"])
+                    if name in ANIMATING:
+                        self.assertLessEqual(diff["differing_pixels"], ANIMATING_MAX_SHARE * diff["pixels"])
+                    else:
+                        self.assertLessEqual(diff["max_channel_diff"], AT_REST_MAX_DIFF, diff)
+
+
+if __name__ == "__main__":
+    DRIVE, DIFF = sys.argv.pop(1), sys.argv.pop(1)
+    unittest.main()
