@@ -16,7 +16,7 @@ std::optional<std::string> WindowDriverBackend::refusal(std::string_view command
 
 std::string WindowDriverBackend::screenshot(const std::filesystem::path& file) {
     try {
-        return writePng(compositor_.composite(build_(runtime_.stage())), file);
+        return writePng(compositor_.composite(window_.frameList(runtime_, build_)), file);
     } catch (const std::exception& e) {
         return std::string("cannot draw the screenshot: ") + e.what();
     }

@@ -10,7 +10,6 @@
 #include "app/GameOptions.hpp"
 #include "app/WindowControl.hpp"
 #include "backends/render/Compositor.hpp"
-#include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/SdlBackend.hpp"
@@ -83,9 +82,8 @@ int runGame(const GameOptions& options) {
 
     if (!options.screenshot.empty()) {
         Compositor compositor;
-        OverlayLayer overlay(files / "fonts");
-        const DrawList& frame = overlay.over(renderer.build(runtime.stage()), runtime.extensions().overlay());
-        std::string error = writePng(compositor.composite(frame), options.screenshot);
+        std::string error =
+            writePng(compositor.composite(backend.frameList(runtime, build)), options.screenshot);
         if (!error.empty()) return say(kFailed, error);
     }
     return 0;

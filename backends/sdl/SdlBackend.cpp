@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <variant>
@@ -60,6 +61,10 @@ double msBetween(Uint64 from, Uint64 to) {
 SdlBackend::SdlLibrary::SdlLibrary() {
     // A desktop compositor should keep running behind a windowed game.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SIGINT and SIGTERM close the window as its close button does, so the game saves: SDL's
+    // handlers only raise a flag, and the loop sees SDL_QUIT. Kept on whatever the environment
+    // says (SDL_NO_SIGNAL_HANDLERS), since without them a signal ends the game unsaved.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     auto set = [](const char* name) { return SDL_getenv(name) && *SDL_getenv(name); };
     const bool userChose = set("SDL_VIDEODRIVER");
     if (!userChose) {
@@ -278,9 +283,13 @@ std::function<void()> SdlBackend::waker() const {
     };
 }
 
+const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {
+    return overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
+}
+
 void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
     Uint64 t0 = SDL_GetPerformanceCounter();
-    const DrawList& list = overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
+    const DrawList& list = frameList(runtime, build);
     Uint64 t1 = SDL_GetPerformanceCounter();
     presenter_->draw(list);
     Uint64 t2 = SDL_GetPerformanceCounter();
@@ -324,6 +333,11 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         if (now < deadline) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / frequency));
         deadline = now > deadline + period ? now + period : deadline + period;
     }
+    // The game is closing: another SIGINT or SIGTERM (a second Ctrl+C, a service manager's
+    // repeat) must not cut the saves short, nor end the process with a signal once SDL_Quit has
+    // put the default handlers back. SIGKILL still ends it; the stores survive even that.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGTERM, SIG_IGN);
     notify(runtime, activity_.onQuit(), " (closing)");
     savePrefs();
     if (options_.timeDraw)

@@ -68,6 +68,9 @@ public:
                      const std::function<void()>& betweenFrames = {});
     // One frame now, at the window's clock, drawn unless the game is suspended.
     void frameNow(Runtime& runtime, const FrameBuilder& build);
+    // The frame as the window draws it: the game's draw list with the simulated phone's own
+    // screens over it.
+    const DrawList& frameList(Runtime& runtime, const FrameBuilder& build);
     // Ends run() after the current round, as the window's close button does.
     void close() { closing_ = true; }
     // A call that wakes a run() waiting for events while suspended: callable from any thread, and

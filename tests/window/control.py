@@ -19,10 +19,10 @@ class Failure(Exception):
 
 
 class Window:
-    def __init__(self, argv, log_path):
+    def __init__(self, argv, log_path, env=None):
         self.log = open(log_path, "w")
         self.process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=self.log, text=True)
+                                        stderr=self.log, text=True, env=env)
         self.lines = []  # what --log-input printed between the answers
 
     def send(self, **command):
