@@ -12,6 +12,7 @@ TERMS = "popup_terms_services_ftux"
 ACCEPT = TERMS + "/popup_term_service_FTUX/btn_accept_terms"
 AGREE = TERMS + "/popup_ads_consent_FTUX/btn_agree_ads_perso"
 PLAY = "BTN_start_challenge"
+BOX = "THUMB_woodbox_big_"  # the four boxes of the cross, 0 to 3
 
 
 class Failure(Exception):
@@ -65,6 +66,48 @@ class Window:
         start = self.state()["now"]
         return self.wait_for("PLAY in place", lambda s: s["now"] > start + 1200)
 
+    def next_frame(self):
+        drawn = self.state()["window"]["frames_drawn"]
+        self.wait_for("a frame", lambda s: s["window"]["frames_drawn"] > drawn, seconds=5)
+
+    def answer_right(self, state):
+        """One swipe through the boxes in the order of the answer, a frame at each box."""
+        boxes = [e for e in state["elements"] if e["name"].startswith(BOX)]
+        points, used = [], set()
+        for ch in state["record"]["GLB_GOOD_ANSWER_STR"]:
+            box = next(b for b in boxes if b["name"] not in used and b["texts"].get("tf_value_txt") == ch)
+            used.add(box["name"])
+            points.append(centre(box))
+        self.send(cmd="press", x=points[0][0], y=points[0][1])
+        for x, y in points[1:]:
+            self.next_frame()
+            self.send(cmd="move", x=x, y=y)
+        self.next_frame()
+        self.send(cmd="release", x=points[-1][0], y=points[-1][1])
+
+    def play_to_finish(self):
+        """From the main menu: PLAY, a good answer, three wrong ones, out of stars, and the finish
+        popup in place."""
+        self.send(cmd="tap", path=PLAY)
+        state = self.wait_for("the question's boxes",
+                              lambda s: sum(e["name"].startswith(BOX) for e in s["elements"]) == 4)
+        self.answer_right(state)
+        self.wait_for("the good answer scored", lambda s: s["record"]["GLB_SCORE_CHALLENGE"] == 15)
+        for lost in range(3):
+            state = self.wait_for("the boxes", lambda s: has(s, BOX + "0") and
+                                  s["record"]["GLB_STAR_CHANCE"] == 3 - lost)
+            # A tap on one box enters at most its own character: one that is not the whole answer.
+            wrong = next(e for e in state["elements"] if e["name"].startswith(BOX) and
+                         e["texts"].get("tf_value_txt") != state["record"]["GLB_GOOD_ANSWER_STR"])
+            x, y = centre(wrong)
+            self.send(cmd="press", x=x, y=y)
+            self.send(cmd="release", x=x, y=y)
+        self.wait_for("the out-of-stars popup", lambda s: has(s, "POPUP_OUT_OF_STARS"))
+        self.send(cmd="tap", path="POPUP_OUT_OF_STARS/UI_box/btn_quit")
+        self.wait_for("the finish popup", lambda s: has(s, "POPUP_CHALLENGE_FINISH"))
+        start = self.state()["now"]
+        return self.wait_for("the finish popup in place", lambda s: s["now"] > start + 1200)
+
     def quit(self):
         self.send(cmd="quit")
         return self.process.wait(timeout=10)
@@ -76,6 +119,11 @@ def has(state, name):
 
 def element(state, name):
     return next(e for e in state["elements"] if e["name"] == name)
+
+
+def centre(e):
+    b = e["bounds"]
+    return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
 
 
 def window_id():

@@ -56,53 +56,9 @@ def seconds(start_ms, end_ms):
     return (end_ms - start_ms + 500) // 1000
 
 
-def centre(e):
-    b = e["bounds"]
-    return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
-
-
-def next_frame(w):
-    drawn = w.state()["window"]["frames_drawn"]
-    w.wait_for("a frame", lambda s: s["window"]["frames_drawn"] > drawn, seconds=5)
-
-
-def answer_right(w, state):
-    """One swipe through the boxes in the order of the answer, a frame at each box."""
-    boxes = [e for e in state["elements"] if e["name"].startswith("THUMB_woodbox_big_")]
-    points, used = [], set()
-    for ch in state["record"]["GLB_GOOD_ANSWER_STR"]:
-        box = next(b for b in boxes if b["name"] not in used and b["texts"].get("tf_value_txt") == ch)
-        used.add(box["name"])
-        points.append(centre(box))
-    w.send(cmd="press", x=points[0][0], y=points[0][1])
-    for x, y in points[1:]:
-        next_frame(w)
-        w.send(cmd="move", x=x, y=y)
-    next_frame(w)
-    w.send(cmd="release", x=points[-1][0], y=points[-1][1])
-
-
 def play_challenge(w):
-    """A good answer, three wrong ones, out of stars, the finish popup, and back to the menu."""
-    w.send(cmd="tap", path=control.PLAY)
-    state = w.wait_for("the question's boxes",
-                       lambda s: sum(e["name"].startswith("THUMB_woodbox_big_") for e in s["elements"]) == 4)
-    answer_right(w, state)
-    w.wait_for("the good answer scored", lambda s: s["record"]["GLB_SCORE_CHALLENGE"] == 15)
-    for lost in range(3):
-        state = w.wait_for("the boxes", lambda s: control.has(s, "THUMB_woodbox_big_0") and
-                           s["record"]["GLB_STAR_CHANCE"] == 3 - lost)
-        # A tap on one box enters at most its own character: one that is not the whole answer.
-        wrong = next(e for e in state["elements"] if e["name"].startswith("THUMB_woodbox_big_") and
-                     e["texts"].get("tf_value_txt") != state["record"]["GLB_GOOD_ANSWER_STR"])
-        x, y = centre(wrong)
-        w.send(cmd="press", x=x, y=y)
-        w.send(cmd="release", x=x, y=y)
-    w.wait_for("the out-of-stars popup", lambda s: control.has(s, "POPUP_OUT_OF_STARS"))
-    w.send(cmd="tap", path="POPUP_OUT_OF_STARS/UI_box/btn_quit")
-    w.wait_for("the finish popup", lambda s: control.has(s, "POPUP_CHALLENGE_FINISH"))
-    start = w.state()["now"]
-    w.wait_for("the finish popup in place", lambda s: s["now"] > start + 1200)
+    """A challenge with one good answer, and back to the menu from its finish popup."""
+    w.play_to_finish()
     w.send(cmd="tap", path="POPUP_CHALLENGE_FINISH/UI_box/btn_quit")
     return w.wait_for("the main menu again",
                       lambda s: control.has(s, control.PLAY) and not control.has(s, "BLACK_BOARD"))
