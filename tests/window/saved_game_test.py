@@ -1,6 +1,6 @@
 """The saved game across restarts of the real window: a first run plays a challenge (a good answer,
 so the best score and the experience change), goes back to the menu, is minimised and restored,
-and is closed through the window manager; later runs end on SIGTERM, on SIGINT (with SDL's
+and is closed by the window manager; later runs end on SIGTERM, on SIGINT (with SDL's
 signal handlers switched off in the environment, which the game overrides), and on SIGTERM with
 more signals landing while it saves. Every new start shows the coins, best score, experience and
 time played the last one saved, and each run's session adds its rounded seconds to the total."""
@@ -15,9 +15,13 @@ import time
 import control
 
 vimble, work = sys.argv[1:]
-if not shutil.which("sqlite3"):
-    print("SKIP: sqlite3 is not installed")
-    sys.exit(77)
+# As from a terminal: the games start with SIGINT at its default, even where this script was started
+# with it ignored (a background job), which the game would keep.
+signal.signal(signal.SIGINT, signal.default_int_handler)
+for tool in ("sqlite3", "wmctrl"):
+    if not shutil.which(tool):
+        print(f"SKIP: {tool} is not installed")
+        sys.exit(77)
 stores_file = os.path.join(os.environ["XDG_DATA_HOME"], "Norvane", "Vimble", "stores.sqlite")
 runs = 0
 
@@ -81,7 +85,10 @@ def restarted(expected, label, **env):
 
 def check_session(w, before, session_start, label):
     """The run just ended saved its session, and only that, onto the total."""
-    rc = w.process.wait(timeout=15)
+    try:
+        rc = w.process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"{label}: the game still runs 15 s after")
     assert rc == 0, f"{label}: vimble exited {rc}"
     notices = [l for l in w.lines + w.process.stdout.read().splitlines() if l.startswith("app deactivate")]
     assert notices == ["app deactivate (closing)"], f"{label}: deactivations {notices}"
@@ -135,7 +142,8 @@ try:
     assert session_start >= on_disk["end"], "the session after the restore began before the minimise"
     play_a_while(w)
     w.lines.clear()
-    subprocess.run(["xdotool", "key", "alt+F4"], check=True, timeout=10)  # openbox's Close
+    # The window manager's close (_NET_CLOSE_WINDOW), which asks the window as its close button does.
+    subprocess.run(["wmctrl", "-i", "-c", wid], check=True, timeout=10)
     expected = check_session(w, {**played, "total": on_disk["total"]}, session_start, "closed by the window manager")
 
     # 2-4. Signals end the later runs; each start shows what the last run saved.
