@@ -54,7 +54,10 @@ void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
 }
 
 void Shell::Launch_Main_loading_screen() {
-    constructNamed<popup_splash_loading_screen>(WhenPresent::Nothing);
+    // The backdrop of the whole run goes behind everything: built again after the first-run
+    // screen, it must not cover what is already up (the no-connection badge).
+    if (auto* backdrop = constructNamed<popup_splash_loading_screen>(WhenPresent::Nothing))
+        setChildIndex(*backdrop, 0);
 }
 
 void Shell::Launch_Branding_screen() {

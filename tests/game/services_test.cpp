@@ -124,6 +124,16 @@ TEST(Connectivity, TheStartUpProbeSetsTheFlagAndTheBadge) {
     }
 }
 
+TEST(Connectivity, TheBadgeStaysInSightWhenTheFirstRunEnds) {
+    GameHarness game({.width = 360, .height = 780});  // offline: the badge comes with the first frame
+    passTermsScreen(game);
+    const auto names = game.childNames();
+    auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+    ASSERT_LT(at("popup_IC_btn_notifier"), static_cast<std::ptrdiff_t>(names.size()));
+    EXPECT_LT(at("popup_loading_screen"), at("popup_IC_btn_notifier")) << "the backdrop is behind it";
+    EXPECT_EQ(at("popup_loading_screen"), 0);
+}
+
 TEST(Connectivity, NetworkChangesRestoreAndLoseTheConnection) {
     ServiceServer server;
     std::string site = test::closedPortUrl();
