@@ -1,8 +1,11 @@
 // The driver's commands: reading their fields, running them on the game, and shaping the answers.
 #include "app/Driver.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -92,6 +95,21 @@ json errorAnswer(const std::string& message) {
     return {{"ok", false}, {"error", message}};
 }
 
+// Elements in the tree under e (e included) and the listeners they hold.
+void countTree(const Element& e, size_t& elements, size_t& listeners) {
+    ++elements;
+    listeners += e.listenerCount();
+    for (size_t i = 0; i < e.numChildren(); ++i) countTree(*e.getChildAt(i), elements, listeners);
+}
+
+// The process's resident memory in KiB, from /proc (0 where there is none).
+std::int64_t residentKib() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // The shipped art unless the config brings its own; a phone's extensions, scripted by commands.
 RuntimeConfig prepared(RuntimeConfig config) {
     if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
@@ -109,6 +127,7 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"release", &Driver::release},
     {"tap", &Driver::tap},
     {"state", &Driver::state},
+    {"stats", &Driver::stats},
     {"element", &Driver::element},
     {"events", &Driver::events},
     {"stores", &Driver::stores},
@@ -229,6 +248,22 @@ json Driver::state(const json&) {
     });
     if (auto facts = backend_.facts()) answer["window"] = std::move(*facts);
     return answer;
+}
+
+json Driver::stats(const json&) {
+    Runtime& runtime = backend_.runtime();
+    size_t elements = 0, listeners = 0;
+    countTree(runtime.stage(), elements, listeners);
+    return okAnswer({{"runtime",
+                      {{"elements", elements},
+                       {"listeners", listeners},
+                       {"stage_listeners", runtime.stage().listenerCount()},
+                       {"app_listeners", runtime.appListenerCount()},
+                       {"tweens", runtime.motion().tweenCount()},
+                       {"delayed_calls", runtime.motion().callCount()},
+                       {"timers", runtime.motion().timerCount()},
+                       {"requests", runtime.http().inFlight()},
+                       {"resident_kib", residentKib()}}}});
 }
 
 json Driver::element(const json& c) {

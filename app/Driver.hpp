@@ -53,6 +53,7 @@ private:
     nlohmann::json key(const nlohmann::json& c);
     nlohmann::json tap(const nlohmann::json& c);
     nlohmann::json state(const nlohmann::json& c);
+    nlohmann::json stats(const nlohmann::json& c);
     nlohmann::json element(const nlohmann::json& c);
     nlohmann::json events(const nlohmann::json& c);
     nlohmann::json stores(const nlohmann::json& c);

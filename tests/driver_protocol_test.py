@@ -52,6 +52,14 @@ class Protocol(unittest.TestCase):
         self.assertEqual(answers[:2], [{"ok": True}, {"ok": True, "in_flight": 0}])
         self.assertLessEqual(abs(answers[2]["now"] - FRAME_MS), 1)  # settle ran one frame
 
+    def test_stats_count_what_the_runtime_holds(self):
+        answers, _, _ = run(['{"cmd":"advance","ms":1000}', '{"cmd":"stats"}'], "--offline")
+        counts = answers[1]["runtime"]
+        self.assertEqual(sorted(counts), ["app_listeners", "delayed_calls", "elements", "listeners", "requests",
+                                          "resident_kib", "stage_listeners", "timers", "tweens"])
+        self.assertGreater(counts["elements"], 1)  # the stage and the game on it
+        self.assertGreater(counts["resident_kib"], 0)
+
     def test_tap_of_an_absent_element_is_an_error(self):
         answers, _, _ = run(['{"cmd":"tap","path":"NO_SUCH_ELEMENT/part"}', '{"cmd":"state"}'])
         self.assertFalse(answers[0]["ok"])

@@ -87,6 +87,7 @@ public:
     bool addAppListener(AppNotice notice, std::string key, std::function<void()> fn);
     void removeAppListener(AppNotice notice, const std::string& key);
     void notifyApp(AppNotice notice);
+    size_t appListenerCount() const { return appListeners_.size(); }
 
     // Pointer events from the backend: queued ones are handled in the next frame's input phase,
     // pointerNow handles one at once (the driver's commands). The device's own screens, when shown,

@@ -121,6 +121,7 @@ public:
     bool removeEventListener(EventType type, const std::string& key) { return listeners_.remove(type, key); }
     bool hasEventListener(EventType type, const std::string& key) const { return listeners_.has(type, key); }
     void dispatchEvent(Event& e) { listeners_.dispatch(e); }
+    size_t listenerCount() const { return listeners_.size(); }
 
     bool alive() const { return static_cast<bool>(token_); }
     ElementRef ref() { return ElementRef(this); }

@@ -37,6 +37,11 @@ void ListenerList::clear() {
     }
 }
 
+size_t ListenerList::size() const {
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
 bool ListenerList::any(EventType type) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return !e.removed && e.type == type; });

@@ -37,6 +37,8 @@ public:
     bool has(EventType type, const std::string& key) const;
     void clear();
     bool any(EventType type) const;
+    // Listeners present, of every type (for leak checks).
+    size_t size() const;
     // Runs every listener of the event's type that was present when the dispatch began.
     void dispatch(Event& e);
 

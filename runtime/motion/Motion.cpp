@@ -294,6 +294,11 @@ size_t Motion::tweenCount() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
+size_t Motion::timerCount() const {
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
+}
+
 size_t Motion::callCount() const {
     return static_cast<size_t>(
         std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.dead; }));

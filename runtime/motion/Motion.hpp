@@ -83,6 +83,7 @@ public:
     Ms now() const { return now_; }
     size_t tweenCount() const;
     size_t callCount() const;
+    size_t timerCount() const;
 
 private:
     struct Channel {
