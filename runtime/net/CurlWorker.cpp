@@ -164,9 +164,15 @@ void CurlWorker::collectDone() {
         if (code == CURLE_OK) {
             long status = 0;
             curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &status);
-            response.answered = true;
-            response.status = static_cast<int>(status);
-            response.body = std::move(t->body);
+            // libcurl takes some status lines that are not HTTP ("HTTP/2-2..." reads as -2): no
+            // three-digit status, no answer.
+            if (status >= 100 && status <= 999) {
+                response.answered = true;
+                response.status = static_cast<int>(status);
+                response.body = std::move(t->body);
+            } else {
+                response.error = "the server's answer has no HTTP status";
+            }
         } else if (t->tooLarge) {
             response.error = "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
         } else {

@@ -88,7 +88,8 @@ struct Harness {
     void check(const std::optional<HttpResponse>& got, const char* what) {
         vimble::fuzz::expect(got.has_value(), std::string(what) + " ends within its time-outs");
         if (got->answered) {
-            vimble::fuzz::expect(got->status >= 0 && got->status <= 999, std::string(what) + " has a status");
+            vimble::fuzz::expect(got->status >= 100 && got->status <= 999,
+                                 std::string(what) + " has a status", std::to_string(got->status));
             vimble::fuzz::expect(got->body.size() <= kMaxBody,
                                  std::string(what) + "'s body stays under its cap");
         } else {

@@ -22,6 +22,7 @@ enum class Hostility {
     Trickle,       // a status line, then one byte a second for ever
     Reset,         // reads the request, then resets the connection
     Garbage,       // answers bytes that are not HTTP, then closes
+    BadStatus,     // a status line libcurl takes, with a status that is not three digits
     HugeBody,      // a 200 whose body never ends, sent as fast as the client takes it
     RedirectLoop,  // a 302 back to the same address, every time
 };
@@ -98,6 +99,11 @@ private:
                 case Hostility::Garbage:
                     sendAll(client,
                             std::string("\x16\x03\x01\x00\xff garbage, not HTTP \x00\x7f\r\n\r\n", 33));
+                    break;
+                case Hostility::BadStatus:
+                    sendAll(client,
+                            "HTTP/2-2\xff\xff\xff\xff\xff\xff\xff"
+                            "b00\r\n\r\n");
                     break;
                 case Hostility::HugeBody:
                     if (sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n")) {

@@ -46,6 +46,7 @@ TEST(HostileServers, EveryRequestEndsInTimeWhileFramesRunAndMemoryStaysBounded) 
         {"a byte a second", Hostility::Trickle, 0, "timed out"},
         {"resets", Hostility::Reset, 0, ""},
         {"garbage", Hostility::Garbage, 0, ""},
+        {"status not HTTP", Hostility::BadStatus, 0, "no HTTP status"},
         {"huge body", Hostility::HugeBody, 0, "larger than"},
         // Redirects are not followed: the game's services never send one, so a 302 is an answer.
         {"redirect loop", Hostility::RedirectLoop, 302, ""},
