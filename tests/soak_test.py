@@ -11,6 +11,7 @@ Usage: soak_test.py PATH/TO/vimble-drive [--minutes N]
 """
 import argparse
 import json
+import os
 import random
 import subprocess
 import sys
@@ -26,9 +27,12 @@ MEMORY_SLACK_KIB = 1024  # allocator noise once the steady state is reached
 
 class Game:
     def __init__(self, drive, data_dir):
+        # Under AddressSanitizer freed memory is held back in a quarantine of 256 MiB that fills
+        # over the hour; without it the resident memory follows what the game really holds.
+        env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=0")
         self.proc = subprocess.Popen([drive, "--data-dir", data_dir, "--platform", "AND", "--stage", "360x780",
                                       "--offline", "--seed", "5"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     text=True)
+                                     text=True, env=env)
         self.now = 0
 
     def send(self, **command):

@@ -96,10 +96,12 @@ private:
                     ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
                     break;
                 }
-                case Hostility::Garbage:
-                    sendAll(client,
-                            std::string("\x16\x03\x01\x00\xff garbage, not HTTP \x00\x7f\r\n\r\n", 33));
+                case Hostility::Garbage: {
+                    static constexpr char kGarbage[] =
+                        "\x16\x03\x01\x00\xff garbage, not HTTP \x00\x7f\r\n\r\n";
+                    sendAll(client, std::string(kGarbage, sizeof kGarbage - 1));
                     break;
+                }
                 case Hostility::BadStatus:
                     sendAll(client,
                             "HTTP/2-2\xff\xff\xff\xff\xff\xff\xff"
