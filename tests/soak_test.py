@@ -4,8 +4,8 @@ their popups, the shop and a purchase, trips to the background, network changes 
 the main menu, round after round. Each round ends on a quiet main menu, where the driver's "stats"
 counts (elements, listeners, tweens, delayed calls, timers, requests in flight) are watched over a
 few seconds: they must stay within the range of the first round after a minute (only the
-fireflies, emitted every second, move them), and resident memory must stop
-growing once the driver's event log, never read here, has filled to its cap.
+fireflies, emitted every second, move them), and resident memory must not grow from
+half time to the end.
 
 Usage: soak_test.py PATH/TO/vimble-drive [--minutes N]
 """
@@ -55,6 +55,7 @@ def play_round(game, rng, round_number):
     game.send(cmd="network_change")
     game.send(cmd="advance", ms=IDLE_MS)
     game.send(cmd="advance", ms=QUIET_MS)
+    game.send(cmd="events")  # as a long script reads them; the log's own cap is tested apart
     return window(game)
 
 
@@ -88,7 +89,8 @@ def main():
                     print(f"after {game.now / 60000:.1f} min: {json.dumps(counts, sort_keys=True)}")
                 if half is None and game.now >= args.minutes * 30000:
                     half = counts
-            print(f"after {game.now / 60000:.1f} min ({rounds} rounds): {json.dumps(counts, sort_keys=True)}")
+            print(f"after {game.now / 60000:.1f} min ({rounds} rounds): {json.dumps(counts, sort_keys=True)}; "
+                  f"at half time {half['resident_kib'][1]} KiB")
         finally:
             game.close()
     at_half, at_end = half.pop("resident_kib")[1], counts.pop("resident_kib")[1]
