@@ -77,6 +77,14 @@ class Game:
     def state(self):
         return self.send(cmd="state")
 
+    def peak_rss_mb(self):
+        """The most resident memory the driver has held so far (the kernel's high-water mark)."""
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        return 0.0
+
     def quit(self):
         self.send(cmd="quit")
         self.proc.wait(timeout=60)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -81,14 +83,17 @@ MixerSound::MixerSound(const std::filesystem::path& soundDir)
     }
 }
 
-// Silent, the assets are still read, so that a missing file fails every start alike.
+// Silent, the assets are still read, so that a missing or foreign file fails every start alike.
+// The mixer decodes only with a device open, so its first page is checked instead: an Ogg page
+// ("OggS") whose first packet is a Vorbis identification header ("\x01vorbis" at byte 28).
 void MixerSound::checkSilently(const std::filesystem::path& file) {
-    SDL_AudioSpec format;
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length))
-        throw SoundError("sound file " + file.string() + " cannot be loaded: " + SDL_GetError());
-    SDL_FreeWAV(data);
+    char head[35] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SoundError("sound file " + file.string() + " cannot be loaded: it cannot be opened");
+    in.read(head, sizeof head);
+    if (in.gcount() != sizeof head || std::memcmp(head, "OggS", 4) != 0 ||
+        std::memcmp(head + 28, "\x01vorbis", 7) != 0)
+        throw SoundError("sound file " + file.string() + " cannot be loaded: it is not Ogg Vorbis");
 }
 
 MixerSound::~MixerSound() {

@@ -15,12 +15,13 @@ public:
 
 class SoundList {
 public:
-    // Reads dir/sounds.json, {"sounds": ["Song_main_menu", ...]}: each name is the file dir/NAME.wav.
+    // Reads dir/sounds.json, {"sounds": ["Song_main_menu", ...]}: each name is the file dir/NAME.ogg
+    // (Ogg Vorbis).
     // Throws SoundError naming the file when it is missing or malformed.
     static SoundList load(const std::filesystem::path& dir);
 
     const std::vector<std::string>& names() const { return names_; }
-    std::filesystem::path file(const std::string& name) const { return dir_ / (name + ".wav"); }
+    std::filesystem::path file(const std::string& name) const { return dir_ / (name + ".ogg"); }
     // True for a shipped sound. An unknown name is a fault of the caller: it is reported on
     // standard error the first time it is asked for, and the sound is not played.
     bool accept(const std::string& name);

@@ -32,12 +32,12 @@ TEST_F(MixerSoundTest, AMissingFileStopsTheStartNamingIt) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
     std::filesystem::copy(kSounds, dir);
-    std::filesystem::remove(dir / "Sound_applause.wav");
+    std::filesystem::remove(dir / "Sound_applause.ogg");
     try {
         MixerSound sound(dir);
         FAIL() << "a missing sound loaded";
     } catch (const SoundError& e) {
-        EXPECT_NE(std::string(e.what()).find("Sound_applause.wav"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Sound_applause.ogg"), std::string::npos) << e.what();
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's music and sound effects into art/sounds/ as 16-bit mono WAV files.
+"""Synthesises the game's music and sound effects into art/sounds/ as mono Ogg Vorbis files.
 
 Everything is made from sine waves, filtered noise and envelopes, with a fixed random seed, so the
 same command always writes the same files:
@@ -7,18 +7,22 @@ same command always writes the same files:
     python3 tools/soundgen/soundgen.py art/sounds
 
 Afterwards it prints each file's peak and loudness, and the levels at its two ends (which must be
-silent, or the start and end of a playback click).
+silent, or the start and end of a playback click). Each sound is written as 16-bit WAV and
+encoded by `oggenc` (vorbis-tools) with a fixed stream serial, so the Ogg files are the same too.
 """
 
 import array
 import math
 import os
 import random
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 44100
 PEAK_DBFS = -3.0
+OGG_QUALITY = 4  # about 80 kbit/s mono: no audible loss on these tones, a tenth of the WAV
 TWO_PI = 2.0 * math.pi
 
 
@@ -396,6 +400,14 @@ def write_wav(path, samples):
         w.writeframes(ints.tobytes())
 
 
+def write_ogg(path, samples, serial):
+    with tempfile.TemporaryDirectory() as scratch:
+        wav = os.path.join(scratch, "sound.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "--quiet", "--quality", str(OGG_QUALITY), "--serial", str(serial),
+                        "--output", path, wav], check=True)
+
+
 def dbfs(x):
     return 20.0 * math.log10(x) if x > 0 else -math.inf
 
@@ -420,7 +432,7 @@ def main(argv):
     for name in names:
         rng = random.Random(f"vimble-{name}")
         samples = SOUNDS[name](rng)
-        write_wav(os.path.join(out_dir, name + ".wav"), samples)
+        write_ogg(os.path.join(out_dir, name + ".ogg"), samples, list(SOUNDS).index(name) + 1)
         report(name, samples)
     return 0
 
