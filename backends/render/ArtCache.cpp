@@ -6,6 +6,7 @@
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
+#include "backends/render/FreedMemory.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
@@ -22,6 +23,9 @@ constexpr double kScaleStepsPerDoubling = 2;
 // it at most this much (blur stays below what a moving picture shows) or shrinks it at most 1/this
 // squared (bilinear sampling skips detail beyond that).
 constexpr double kMaxStretch = 1.25;
+// Pictures dropped in one frame beyond this are a screen or a popup gone (a quarter of a 360 x 780
+// stage); fewer are the churn of animation, not worth a trim of the heap.
+constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
@@ -148,9 +152,18 @@ void ArtCache::beginFrame() {
 }
 
 void ArtCache::endFrame() {
-    std::erase_if(content_, [&](const auto& entry) { return entry.second.lastFrame != frame_; });
-    std::erase_if(masked_, [&](const auto& entry) { return entry.second.lastFrame != frame_; });
+    std::size_t dropped = 0;
+    auto unseen = [&](const auto& entry) {
+        if (entry.second.lastFrame == frame_) return false;
+        if (entry.second.bitmap) dropped += entry.second.bitmap->pixels.size();
+        return true;
+    };
+    std::erase_if(content_, unseen);
+    std::erase_if(masked_, unseen);
     text_.dropUnused();
+    stats_.droppedBytes = dropped;
+    // A screen went away: what the heap keeps of it goes back to the system.
+    if (dropped >= kReturnMemoryAfterBytes) returnFreedMemory();
 }
 
 std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {

@@ -2,6 +2,7 @@
 // scale and rotation they are shown and drawn again only when that or the content changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ struct RasterStats {
     int pictures = 0;
     double ms = 0;
     std::vector<std::string> names;  // each drawn element's name (its class when it has none)
+    std::size_t droppedBytes = 0;    // pixels of the pictures no longer shown, let go after the frame
 };
 
 class ArtCache {

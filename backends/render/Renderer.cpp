@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "backends/render/FreedMemory.hpp"
+
 namespace vimble {
 
 namespace {
@@ -34,7 +36,9 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& artDir)
-    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_, PaintWorkers::defaultThreads()) {}
+    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_, PaintWorkers::defaultThreads()) {
+    keepLargePicturesInOwnPages();
+}
 
 const DrawList& Renderer::build(Stage& stage) {
     list_.width = stage.stageWidth();

@@ -119,6 +119,28 @@ TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
+// A picture lives only while its element is shown: a hidden or removed element's is let go.
+TEST(Raster, PicturesOfElementsNoLongerShownAreLetGo) {
+    for (bool remove : {false, true}) {
+        RenderFixture f;
+        Element& box = f.box(20, 20, 50, 50, 0x3366ff, 6);
+        f.box(100, 100, 20, 20, 0xff0000);
+        std::weak_ptr<const Bitmap> picture = f.renderer.build(f.stage).quads.at(0).bitmap;
+        const size_t bytes = picture.lock()->pixels.size();
+        f.renderer.build(f.stage);
+        EXPECT_EQ(f.renderer.rasterStatsLastBuild().droppedBytes, 0u);
+        if (remove) {
+            f.stage.removeChildAt(0);
+            f.stage.sweep();
+        } else {
+            box.visible = false;
+        }
+        EXPECT_EQ(f.renderer.build(f.stage).quads.size(), 1u);
+        EXPECT_TRUE(picture.expired()) << (remove ? "removed" : "hidden");
+        EXPECT_EQ(f.renderer.rasterStatsLastBuild().droppedBytes, bytes);
+    }
+}
+
 TEST(Raster, AlphaMultipliesDownTheTree) {
     RenderFixture f;
     Element& parent = f.box(0, 0, 100, 100, 0xffffff);
