@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "backends/render/FreedMemory.hpp"
-
 namespace vimble {
 
 namespace {
@@ -36,9 +34,7 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
 }  // namespace
 
 Renderer::Renderer(const std::filesystem::path& artDir)
-    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_, PaintWorkers::defaultThreads()) {
-    keepLargePicturesInOwnPages();
-}
+    : fonts_(artDir / "fonts"), text_(fonts_), cache_(text_, PaintWorkers::defaultThreads()) {}
 
 const DrawList& Renderer::build(Stage& stage) {
     list_.width = stage.stageWidth();
