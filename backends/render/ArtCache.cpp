@@ -146,9 +146,26 @@ bool hasContent(const Element& e) {
     return false;
 }
 
-void ArtCache::beginFrame() {
+void ArtCache::beginFrame(std::size_t poolBytes) {
     ++frame_;
     stats_ = {};
+    pool_.setBudget(poolBytes);
+    // Elements destroyed since the last frame give their pictures to the pool now, before the
+    // screen that replaced them (often built from the same art) asks for its own.
+    for (auto it = content_.begin(); it != content_.end();) {
+        if (it->second.owner.get()) {
+            ++it;
+            continue;
+        }
+        if (it->second.bitmap) stats_.droppedBytes += it->second.bitmap->pixels.size();
+        pool(it->second);
+        it = content_.erase(it);
+    }
+}
+
+void ArtCache::pool(ContentEntry& entry) {
+    if (entry.bitmap && !entry.drawnShapes.empty())
+        pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap);
 }
 
 void ArtCache::endFrame() {
@@ -158,12 +175,14 @@ void ArtCache::endFrame() {
         if (entry.second.bitmap) dropped += entry.second.bitmap->pixels.size();
         return true;
     };
+    for (auto& [element, entry] : content_)
+        if (entry.lastFrame != frame_) pool(entry);
     std::erase_if(content_, unseen);
     std::erase_if(masked_, unseen);
     text_.dropUnused();
-    stats_.droppedBytes = dropped;
+    stats_.droppedBytes += dropped;
     // A screen went away: what the heap keeps of it goes back to the system.
-    if (dropped >= kReturnMemoryAfterBytes) returnFreedMemory();
+    if (stats_.droppedBytes >= kReturnMemoryAfterBytes) returnFreedMemory();
 }
 
 std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {
@@ -239,6 +258,12 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
         return;
     }
     entry.origin = {region.x, region.y};
+    entry.region = region;
+    entry.drawnShapes.clear();
+    if (dynamic_cast<const TextField*>(&e) == nullptr && !anew_) {
+        entry.drawnShapes = e.graphics().shapes();
+        if ((entry.bitmap = pool_.take(entry.drawnShapes, raster, region))) return;
+    }
     entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
     paintLater(entry.bitmap, e, Matrix::translate(-region.x, -region.y) * raster);
 }

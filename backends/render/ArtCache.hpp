@@ -12,6 +12,7 @@
 
 #include "backends/render/DrawList.hpp"
 #include "backends/render/PaintWorkers.hpp"
+#include "backends/render/PicturePool.hpp"
 #include "backends/render/TextLayout.hpp"
 #include "runtime/display/Element.hpp"
 
@@ -22,7 +23,7 @@ struct RasterStats {
     int pictures = 0;
     double ms = 0;
     std::vector<std::string> names;  // each drawn element's name (its class when it has none)
-    std::size_t droppedBytes = 0;    // pixels of the pictures no longer shown, let go after the frame
+    std::size_t droppedBytes = 0;    // pixels of the pictures no longer shown, let go this frame
 };
 
 class ArtCache {
@@ -30,8 +31,9 @@ public:
     // paintThreads: how many threads draw new pictures of shapes alone beside the caller's.
     ArtCache(CairoTextEngine& text, unsigned paintThreads) : text_(text), workers_(paintThreads) {}
 
-    // Call around each frame's requests; pictures not asked for during a frame are dropped after it.
-    void beginFrame();
+    // Call around each frame's requests; pictures not asked for during a frame are dropped after it,
+    // those of shapes into a pool of `poolBytes` at most, for the same art shown again.
+    void beginFrame(std::size_t poolBytes);
     // Every picture drawn anew each frame exactly as shown, on this thread: the plain way of
     // drawing, against which the cached pictures are checked.
     void drawEverythingAnew(bool on) { anew_ = on; }
@@ -63,6 +65,8 @@ private:
         Matrix clippedAt;      // the stage matrix it was cut at
         Matrix lastSeen;
         std::uint64_t lastFrame = 0;
+        Rect region;                     // the picture's box in raster space
+        std::vector<Shape> drawnShapes;  // what the picture shows, for the pool (empty for text)
     };
     struct MaskedEntry {
         ElementRef owner;
@@ -79,6 +83,7 @@ private:
                    const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
+    void pool(ContentEntry& entry);
 
     CairoTextEngine& text_;
     std::map<const Element*, ContentEntry> content_;
@@ -86,6 +91,7 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t bitmapVersion_ = 0;
     RasterStats stats_;
+    PicturePool pool_;
     PaintWorkers workers_;
     std::vector<std::function<void()>> pending_;
     bool anew_ = false;

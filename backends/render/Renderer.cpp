@@ -8,6 +8,9 @@ namespace vimble {
 namespace {
 
 constexpr double kAxisTolerance = 1e-9;
+// Pictures of art no longer shown are kept up to this many stages' worth of pixels: enough for the
+// splash's backdrop, which each screen of the start builds again.
+constexpr double kPoolStages = 1.5;
 
 // The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
 std::optional<Rect> rectangleOnStage(const Element& mask) {
@@ -42,7 +45,7 @@ const DrawList& Renderer::build(Stage& stage) {
     list_.background = Colour::hex(0x000000);
     list_.quads.clear();
     stageRect_ = {0, 0, double(list_.width), double(list_.height)};
-    cache_.beginFrame();
+    cache_.beginFrame(static_cast<std::size_t>(kPoolStages * 4 * list_.width * list_.height));
     walk(stage, Matrix{}, 1.0, std::nullopt);
     cache_.finishPictures();
     cache_.endFrame();

@@ -119,14 +119,14 @@ TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
-// A picture lives only while its element is shown: a hidden or removed element's is let go.
-TEST(Raster, PicturesOfElementsNoLongerShownAreLetGo) {
+// A picture leaves the cache with its element; the same art shown again at the same place (a
+// screen built anew) takes its picture back from the pool instead of drawing it again.
+TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool) {
     for (bool remove : {false, true}) {
         RenderFixture f;
         Element& box = f.box(20, 20, 50, 50, 0x3366ff, 6);
         f.box(100, 100, 20, 20, 0xff0000);
-        std::weak_ptr<const Bitmap> picture = f.renderer.build(f.stage).quads.at(0).bitmap;
-        const size_t bytes = picture.lock()->pixels.size();
+        std::shared_ptr<const Bitmap> picture = f.renderer.build(f.stage).quads.at(0).bitmap;
         f.renderer.build(f.stage);
         EXPECT_EQ(f.renderer.rasterStatsLastBuild().droppedBytes, 0u);
         if (remove) {
@@ -136,8 +136,16 @@ TEST(Raster, PicturesOfElementsNoLongerShownAreLetGo) {
             box.visible = false;
         }
         EXPECT_EQ(f.renderer.build(f.stage).quads.size(), 1u);
-        EXPECT_TRUE(picture.expired()) << (remove ? "removed" : "hidden");
-        EXPECT_EQ(f.renderer.rasterStatsLastBuild().droppedBytes, bytes);
+        EXPECT_EQ(f.renderer.rasterStatsLastBuild().droppedBytes, picture->pixels.size());
+
+        Element& again = f.box(20, 20, 50, 50, 0x3366ff, 6);
+        EXPECT_EQ(f.renderer.build(f.stage).quads.back().bitmap, picture) << (remove ? "removed" : "hidden");
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
+        again.graphics().clear();
+        again.graphics().beginFill(0x3366ff);
+        again.graphics().drawRoundRect(0, 0, 50, 50, 7);
+        EXPECT_NE(f.renderer.build(f.stage).quads.back().bitmap, picture) << "other art is drawn anew";
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
     }
 }
 

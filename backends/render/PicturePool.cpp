@@ -1,0 +1,58 @@
+// Keeping and finding pictures by the exact art and placement they were drawn from.
+#include "backends/render/PicturePool.hpp"
+
+#include <algorithm>
+
+namespace vimble {
+
+namespace {
+
+bool sameMatrix(const Matrix& x, const Matrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+bool sameRect(const Rect& r, const Rect& s) {
+    return r.x == s.x && r.y == s.y && r.width == s.width && r.height == s.height;
+}
+
+}  // namespace
+
+void PicturePool::put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
+                      std::shared_ptr<Bitmap> bitmap) {
+    if (!bitmap || bitmap->pixels.size() > budget_) return;
+    bytes_ += bitmap->pixels.size();
+    kept_.push_back({std::move(shapes), raster, region, std::move(bitmap), frame_});
+    trimToBudget();
+}
+
+std::shared_ptr<Bitmap> PicturePool::take(const std::vector<Shape>& shapes, const Matrix& raster,
+                                          const Rect& region) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (!sameMatrix(it->raster, raster) || !sameRect(it->region, region) || it->shapes != shapes)
+            continue;
+        std::shared_ptr<Bitmap> found = std::move(it->bitmap);
+        bytes_ -= found->pixels.size();
+        kept_.erase(it);
+        return found;
+    }
+    return nullptr;
+}
+
+void PicturePool::setBudget(std::size_t bytes) {
+    ++frame_;
+    budget_ = bytes;
+    trimToBudget();
+}
+
+void PicturePool::trimToBudget() {
+    auto evictFirst = [](const Kept& x, const Kept& y) {
+        return x.frame != y.frame ? x.frame < y.frame : x.bitmap->pixels.size() < y.bitmap->pixels.size();
+    };
+    while (bytes_ > budget_ && !kept_.empty()) {
+        auto evicted = std::min_element(kept_.begin(), kept_.end(), evictFirst);
+        bytes_ -= evicted->bitmap->pixels.size();
+        kept_.erase(evicted);
+    }
+}
+
+}  // namespace vimble

@@ -1,0 +1,49 @@
+// Pictures of shapes no element shows any more, kept within a byte budget: a screen built again
+// from the same art (the splash under each screen of the start) finds its pictures drawn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "backends/render/DrawList.hpp"
+#include "runtime/display/Geometry.hpp"
+#include "runtime/display/Graphics.hpp"
+
+namespace vimble {
+
+class PicturePool {
+public:
+    // Keeps a picture of these shapes drawn under `raster` into `region` (the picture's box in that
+    // space). Past the budget the pictures kept longest go first, and of those kept in the same
+    // frame (a screen let go at once) the smallest first: a full-screen backdrop costs the most to
+    // draw again.
+    void put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
+             std::shared_ptr<Bitmap> bitmap);
+    // The picture of exactly these shapes under exactly this raster and region, taken out of the
+    // pool, or nothing.
+    std::shared_ptr<Bitmap> take(const std::vector<Shape>& shapes, const Matrix& raster, const Rect& region);
+
+    // Call once a frame: sets the budget and starts the frame's age.
+    void setBudget(std::size_t bytes);
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Kept {
+        std::vector<Shape> shapes;
+        Matrix raster;
+        Rect region;
+        std::shared_ptr<Bitmap> bitmap;
+        std::uint64_t frame = 0;
+    };
+    void trimToBudget();
+
+    std::list<Kept> kept_;
+    std::uint64_t frame_ = 0;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = 0;
+};
+
+}  // namespace vimble
