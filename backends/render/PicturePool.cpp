@@ -41,6 +41,11 @@ std::shared_ptr<Bitmap> PicturePool::take(const std::vector<Shape>& shapes, cons
 void PicturePool::setBudget(std::size_t bytes) {
     ++frame_;
     budget_ = bytes;
+    std::erase_if(kept_, [&](const Kept& k) {
+        if (frame_ - k.frame <= kKeptFrames) return false;
+        bytes_ -= k.bitmap->pixels.size();
+        return true;
+    });
     trimToBudget();
 }
 

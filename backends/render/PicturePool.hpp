@@ -26,8 +26,11 @@ public:
     // pool, or nothing.
     std::shared_ptr<Bitmap> take(const std::vector<Shape>& shapes, const Matrix& raster, const Rect& region);
 
-    // Call once a frame: sets the budget and starts the frame's age.
+    // Call once a frame: sets the budget, starts the frame's age and lets go of the pictures kept
+    // for kKeptFrames. A screen rebuilt from the same art asks within a few frames; holding its
+    // pictures longer would only raise the memory of the screens that follow.
     void setBudget(std::size_t bytes);
+    static constexpr std::uint64_t kKeptFrames = 120;
     std::size_t bytes() const { return bytes_; }
 
 private:

@@ -50,5 +50,15 @@ TEST(PicturePool, LetsTheOldestAndSmallestGoBeyondItsBudget) {
     EXPECT_EQ(pool.bytes(), 0u);
 }
 
+TEST(PicturePool, LetsAPictureGoOnceKeptForItsFrames) {
+    PicturePool pool;
+    pool.setBudget(1 << 20);
+    pool.put(square(1), Matrix{}, {0, 0, 10, 10}, makeBitmap(10, 10));
+    for (std::uint64_t i = 0; i < PicturePool::kKeptFrames; ++i) pool.setBudget(1 << 20);
+    EXPECT_GT(pool.bytes(), 0u);
+    pool.setBudget(1 << 20);
+    EXPECT_EQ(pool.bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace vimble::test
