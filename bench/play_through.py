@@ -7,9 +7,13 @@ test (a screenshot of each scene at rest).
 import http.server
 import json
 import os
-import subprocess
+import pathlib
+import sys
 import tempfile
 import threading
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
+from drive_client import DriveProcess  # noqa: E402
 
 
 class Answers(http.server.BaseHTTPRequestHandler):
@@ -53,29 +57,11 @@ class LoopbackNetwork:
         self.server.server_close()
 
 
-class Game:
+class Game(DriveProcess):
     """One driver process, one command at a time."""
 
     def __init__(self, drive, *options):
-        self.proc = subprocess.Popen([drive, *options], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     text=True)
-
-    def send(self, **command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        if not answer["ok"]:
-            raise RuntimeError(f"{command} answered {answer['error']}")
-        return answer
-
-    def advance(self, ms):
-        return self.send(cmd="advance", ms=ms)
-
-    def tap(self, path):
-        return self.send(cmd="tap", path=path)
-
-    def state(self):
-        return self.send(cmd="state")
+        super().__init__([drive, *options], error=RuntimeError)
 
     def peak_rss_mb(self):
         """The most resident memory the driver has held so far (the kernel's high-water mark)."""

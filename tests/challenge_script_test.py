@@ -6,37 +6,20 @@ popup and back to the main menu.
 Usage: challenge_script_test.py PATH/TO/vimble-drive
 """
 import json
-import subprocess
 import sys
 import tempfile
 import unittest
 
+from drive_client import DriveProcess
+
 DRIVE = None
 
 
-class Game:
+class Game(DriveProcess):
     """One driver process, one command at a time."""
 
     def __init__(self, data_dir, *options):
-        self.proc = subprocess.Popen([DRIVE, "--data-dir", data_dir, *options], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True)
-
-    def send(self, **command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        if not answer["ok"]:
-            raise AssertionError(f"{command} answered {answer['error']}")
-        return answer
-
-    def advance(self, ms):
-        return self.send(cmd="advance", ms=ms)
-
-    def tap(self, path):
-        return self.send(cmd="tap", path=path)
-
-    def state(self):
-        return self.send(cmd="state")
+        super().__init__([DRIVE, "--data-dir", data_dir, *options])
 
     def close(self):
         self.proc.stdin.close()

@@ -17,25 +17,18 @@ import sys
 import tempfile
 import time
 
+from drive_client import DriveProcess
+
 PACK = "id_iap_hc_value5"  # 1300 coins, the fifth cell's price button
 PRICE_BUTTON = "POPUP_IAP/draggerY_2/btn_iap_price4"
 CONFIRMATION = "popup_purchased_iap"
 FRAMES_AFTER_PAYMENT = 30
 
 
-class Game:
+class Game(DriveProcess):
     def __init__(self, drive, data_dir, seed=1):
-        self.proc = subprocess.Popen([drive, "--platform", "AND", "--offline", "--stage", "360x780",
-                                      "--seed", str(seed), "--data-dir", data_dir],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, **command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-        answer = json.loads(self.proc.stdout.readline())
-        if not answer["ok"]:
-            raise AssertionError(f"{command} answered {answer['error']}")
-        return answer
+        super().__init__([drive, "--platform", "AND", "--offline", "--stage", "360x780", "--seed", str(seed),
+                          "--data-dir", data_dir])
 
     def quit(self):
         self.send(cmd="quit")
