@@ -160,6 +160,13 @@ void openShop(GameHarness& game) {
     game.advance(kPanelsSettled);
 }
 
+// The store has answered with its prices, and the shop is open.
+void openShopWithPrices(GameHarness& game) {
+    ASSERT_EQ(device(game).simulatedBilling().answerInit({kBillingOk, ""}, std::nullopt), "");
+    game.backend().step();
+    openShop(game);
+}
+
 TEST(Shop, PricesBeforeAndAfterTheStoreAnswers) {
     const struct {
         std::optional<std::string> currency;
@@ -185,9 +192,7 @@ TEST(Shop, BuyingAPackAddsItsCoinsSavesThemAndConfirms) {
     auto game = phone();
     GAME_root& root = game->root();
     auto& billing = device(*game).simulatedBilling();
-    ASSERT_EQ(billing.answerInit({kBillingOk, ""}, std::nullopt), "");
-    game->backend().step();
-    openShop(*game);
+    openShopWithPrices(*game);
     const std::int32_t before = root.GLB_HARD_CURRENCY;
     game->tap("POPUP_IAP/draggerY_2/btn_iap_price4");
     game->backend().step();
@@ -222,9 +227,7 @@ TEST(Shop, ACancelledPaymentChangesNothingAndAnUnknownProductIsOnlyConsumed) {
     auto game = phone();
     GAME_root& root = game->root();
     auto& billing = device(*game).simulatedBilling();
-    ASSERT_EQ(billing.answerInit({kBillingOk, ""}, std::nullopt), "");
-    game->backend().step();
-    openShop(*game);
+    openShopWithPrices(*game);
     const std::int32_t before = root.GLB_HARD_CURRENCY;
     game->tap("POPUP_IAP/draggerY_2/btn_iap_price0");
     game->backend().step();
@@ -274,9 +277,7 @@ TEST(Shop, DragsFollowTheFingerAndFlingsStopAtTheirLimits) {
 TEST(Shop, APressThatScrolledBuysNothing) {
     auto game = phone(640, 1136);
     auto& billing = device(*game).simulatedBilling();
-    ASSERT_EQ(billing.answerInit({kBillingOk, ""}, std::nullopt), "");
-    game->backend().step();
-    openShop(*game);
+    openShopWithPrices(*game);
     Point c = centreOf(*game, "POPUP_IAP/draggerY_2/btn_iap_price0");
     game->press(c.x, c.y);
     game->move(c.x, c.y - 20);
