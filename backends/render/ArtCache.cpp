@@ -139,6 +139,24 @@ bool opaqueInside(const Bitmap& b) {
     return true;
 }
 
+std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops) {
+    std::vector<Point> corners;
+    for (const PathOp& op : ops) {
+        if (op.kind == PathOp::Kind::CubicTo) return std::nullopt;
+        if (op.kind != PathOp::Kind::Close) corners.push_back(op.p1);
+    }
+    if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y)
+        corners.pop_back();
+    if (corners.size() != 4) return std::nullopt;
+    for (size_t i = 0; i < 4; ++i) {
+        Point p = corners[i], q = corners[(i + 1) % 4];
+        if (p.x != q.x && p.y != q.y) return std::nullopt;
+    }
+    BoundsBuilder bb;
+    for (Point p : corners) bb.add(p);
+    return bb.rect();
+}
+
 bool hasContent(const Element& e) {
     if (!e.graphics().empty()) return true;
     if (const auto* tf = dynamic_cast<const TextField*>(&e))
@@ -200,6 +218,7 @@ void ArtCache::paintContent(cairo_t* cr, const Element& e) {
 
 std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
     if (!hasContent(e) || std::abs(m.determinant()) < 1e-12) return std::nullopt;
+    if (auto flat = flatQuad(e, m, stageRect)) return flat;
     Rect local = e.contentBounds();
     if (intersect(pixelBox(m.transformRect(local)), stageRect).empty()) return std::nullopt;
 
@@ -239,6 +258,25 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m,
     DrawQuad q;
     q.bitmap = entry.bitmap;
     q.transform = m * entry.raster.inverted() * Matrix::translate(entry.origin.x, entry.origin.y);
+    return q;
+}
+
+std::optional<DrawQuad> ArtCache::flatQuad(const Element& e, const Matrix& m, const Rect& stageRect) const {
+    const auto& shapes = e.graphics().shapes();
+    if (anew_ || shapes.size() != 1 || dynamic_cast<const TextField*>(&e) != nullptr) return std::nullopt;
+    const Shape& shape = shapes[0];
+    if (shape.fill.kind != Paint::Kind::Solid || shape.stroke.visible()) return std::nullopt;
+    if (std::abs(m.b) > kLinearTolerance || std::abs(m.c) > kLinearTolerance) return std::nullopt;
+    auto rect = axisRectangle(shape.ops);
+    if (!rect) return std::nullopt;
+    // Only edges at whole pixels (or off the stage) fill exactly what the drawn picture covers.
+    Rect area = intersect(m.transformRect(*rect), stageRect);
+    if (area.empty()) return std::nullopt;
+    for (double edge : {area.x, area.y, area.right(), area.bottom()})
+        if (std::abs(edge - std::round(edge)) > kPixelTolerance) return std::nullopt;
+    DrawQuad q;
+    q.fill = shape.fill.colour;
+    q.fillArea = {std::round(area.x), std::round(area.y), std::round(area.width), std::round(area.height)};
     return q;
 }
 

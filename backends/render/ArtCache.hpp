@@ -78,6 +78,9 @@ private:
 
     // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
     // text engine keeps its layouts and fonts for one thread).
+    // The element as a flat rectangle with whole-pixel edges on the stage, when it is one: a quad
+    // without a picture, so a dimmed backdrop costs no bitmap of the stage's size.
+    std::optional<DrawQuad> flatQuad(const Element& e, const Matrix& m, const Rect& stageRect) const;
     void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
     void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
                    const Rect& stageRect);
@@ -99,6 +102,9 @@ private:
 
 // The overlap of two rectangles (empty when they do not meet).
 Rect intersect(const Rect& r, const Rect& s);
+
+// The rectangle a path outlines when it is one axis-aligned rectangle of straight lines.
+std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops);
 
 // True when the element draws anything of its own.
 bool hasContent(const Element& e);

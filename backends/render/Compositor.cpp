@@ -1,6 +1,7 @@
 // Compositing with Cairo: untransformed pictures are copied at whole pixels, others resampled.
 #include "backends/render/Compositor.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vimble {
@@ -12,6 +13,24 @@ constexpr double kIdentityTolerance = 1e-6;
 bool isTranslation(const Matrix& m) {
     return std::abs(m.a - 1) < kIdentityTolerance && std::abs(m.d - 1) < kIdentityTolerance &&
            std::abs(m.b) < kIdentityTolerance && std::abs(m.c) < kIdentityTolerance;
+}
+
+void clipTo(cairo_t* cr, const Rect& clip) {
+    // Whole-pixel clips keep Cairo on its fast path.
+    double x0 = std::round(clip.x), y0 = std::round(clip.y);
+    cairo_rectangle(cr, x0, y0, std::round(clip.right()) - x0, std::round(clip.bottom()) - y0);
+    cairo_clip(cr);
+}
+
+void fillRectangle(cairo_t* cr, const DrawQuad& q) {
+    double alpha = q.fill->a * q.alpha;
+    if (alpha <= 0 || q.fillArea.empty()) return;
+    cairo_save(cr);
+    if (q.clip) clipTo(cr, *q.clip);
+    cairo_set_source_rgba(cr, q.fill->r, q.fill->g, q.fill->b, std::min(alpha, 1.0));
+    cairo_rectangle(cr, q.fillArea.x, q.fillArea.y, q.fillArea.width, q.fillArea.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -33,16 +52,14 @@ const Bitmap& Compositor::composite(const DrawList& list) {
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
 
     for (const DrawQuad& q : list.quads) {
+        if (q.fill) {
+            fillRectangle(cr.get(), q);
+            continue;
+        }
         if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0) continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
         cairo_save(cr.get());
-        if (q.clip) {
-            // Whole-pixel clips keep Cairo on its fast path.
-            double x0 = std::round(q.clip->x), y0 = std::round(q.clip->y);
-            cairo_rectangle(cr.get(), x0, y0, std::round(q.clip->right()) - x0,
-                            std::round(q.clip->bottom()) - y0);
-            cairo_clip(cr.get());
-        }
+        if (q.clip) clipTo(cr.get(), *q.clip);
         if (isTranslation(q.transform)) {
             cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx),
                                      std::round(q.transform.ty));

@@ -26,9 +26,9 @@ struct Bitmap {
     bool opaque = false;
 };
 
-// One picture placed on the stage. Pictures are drawn at the scale and rotation they are shown, so
-// for art at rest the transform is a translation by whole pixels; a pure translation may be placed
-// at rounded pixels. Art that is moving, turning or scaling carries the rest of its transform here.
+// One picture, or one flat rectangle, placed on the stage. Pictures are drawn at the scale and rotation they
+// are shown, so for art at rest the transform is a translation by whole pixels; a pure translation may be
+// placed at rounded pixels. Art that is moving, turning or scaling carries the rest of its transform here.
 struct DrawQuad {
     // Shared with the renderer's cache: the same pointer (and version) frame after frame until the
     // picture is drawn again, so a window can key its textures on it.
@@ -39,6 +39,10 @@ struct DrawQuad {
     double alpha = 1;
     // Axis-aligned clip in stage pixels, when a rectangular mask applies.
     std::optional<Rect> clip;
+    // A flat rectangle (a dimmed backdrop) comes without a bitmap: `fillArea`, whole stage pixels,
+    // filled with this colour (straight alpha, before `alpha`).
+    std::optional<Colour> fill;
+    Rect fillArea;
 };
 
 // Quads back to front, over the background colour; the list is the stage's size. A quad wholly

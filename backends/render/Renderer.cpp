@@ -17,21 +17,9 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
     if (mask.numChildren() != 0 || mask.graphics().shapes().size() != 1) return std::nullopt;
     Matrix m = mask.concatenatedMatrix();
     if (std::abs(m.b) > kAxisTolerance || std::abs(m.c) > kAxisTolerance) return std::nullopt;
-    std::vector<Point> corners;
-    for (const PathOp& op : mask.graphics().shapes()[0].ops) {
-        if (op.kind == PathOp::Kind::CubicTo) return std::nullopt;
-        if (op.kind != PathOp::Kind::Close) corners.push_back(op.p1);
-    }
-    if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y)
-        corners.pop_back();
-    if (corners.size() != 4) return std::nullopt;
-    for (size_t i = 0; i < 4; ++i) {
-        Point p = corners[i], q = corners[(i + 1) % 4];
-        if (p.x != q.x && p.y != q.y) return std::nullopt;
-    }
-    BoundsBuilder bb;
-    for (Point p : corners) bb.add(p);
-    return m.transformRect(bb.rect());
+    auto r = axisRectangle(mask.graphics().shapes()[0].ops);
+    if (!r) return std::nullopt;
+    return m.transformRect(*r);
 }
 
 }  // namespace
@@ -57,11 +45,17 @@ void Renderer::dropHiddenQuads() {
     // Full-screen backdrops stack up (the splash under the challenge's plank wall under the table):
     // drawing what a later opaque picture covers only costs time.
     auto placedRect = [](const DrawQuad& q) {
+        if (q.fill) return q.fillArea;
         return q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
     };
-    auto coversAsIs = [](const DrawQuad& q) {
+    // The area a quad paints over completely: an opaque flat rectangle all of its own, an opaque
+    // picture all but its anti-aliased border.
+    auto opaqueArea = [](const DrawQuad& q, const Rect& r) -> std::optional<Rect> {
+        if (q.alpha < 1 || q.clip) return std::nullopt;
+        if (q.fill) return q.fill->a >= 1 ? std::optional<Rect>(r) : std::nullopt;
         const Matrix& t = q.transform;
-        return q.bitmap->opaque && q.alpha >= 1 && !q.clip && t.a == 1 && t.d == 1 && t.b == 0 && t.c == 0;
+        if (!q.bitmap->opaque || t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0) return std::nullopt;
+        return Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2};
     };
     std::vector<Rect> covers;  // opaque rects of the quads in front, walking from the front
     std::vector<bool> hidden(list_.quads.size(), false);
@@ -71,7 +65,8 @@ void Renderer::dropHiddenQuads() {
         for (const Rect& c : covers)
             if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom())
                 hidden[i] = true;
-        if (!hidden[i] && coversAsIs(q)) covers.push_back({r.x + 1, r.y + 1, r.width - 2, r.height - 2});
+        if (hidden[i]) continue;
+        if (auto area = opaqueArea(q, r)) covers.push_back(*area);
     }
     size_t kept = 0;
     for (size_t i = 0; i < list_.quads.size(); ++i)

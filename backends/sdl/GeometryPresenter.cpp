@@ -29,6 +29,11 @@ void GeometryPresenter::draw(const DrawList& list) {
     for (const DrawQuad& quad : list.quads) {
         if (quad.alpha <= 0) continue;
         if (quad.clip && quad.clip->empty()) continue;
+        if (quad.fill) {
+            setClip(quad.clip);
+            fillRectangle(quad);
+            continue;
+        }
         SDL_Texture* texture = cache_.texture(quad.bitmap);
         if (!texture) continue;
         setClip(quad.clip);
@@ -53,6 +58,17 @@ void GeometryPresenter::setClip(const std::optional<Rect>& clip) {
     if (same) return;
     SDL_RenderSetClipRect(renderer_, want ? &*want : nullptr);
     clip_ = want;
+}
+
+void GeometryPresenter::fillRectangle(const DrawQuad& quad) {
+    const Colour& c = *quad.fill;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a * quad.alpha));
+    SDL_Rect area{static_cast<int>(std::lround(quad.fillArea.x)),
+                  static_cast<int>(std::lround(quad.fillArea.y)),
+                  static_cast<int>(std::lround(quad.fillArea.width)),
+                  static_cast<int>(std::lround(quad.fillArea.height))};
+    SDL_RenderFillRect(renderer_, &area);
 }
 
 void GeometryPresenter::drawQuad(const DrawQuad& quad, SDL_Texture* texture) {

@@ -20,6 +20,7 @@ public:
 private:
     void setClip(const std::optional<Rect>& clip);
     void drawQuad(const DrawQuad& quad, SDL_Texture* texture);
+    void fillRectangle(const DrawQuad& quad);
 
     SDL_Renderer* renderer_;
     TextureCache cache_;
