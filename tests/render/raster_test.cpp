@@ -203,6 +203,45 @@ TEST(Raster, PicturesHiddenUnderAnOpaqueOneAreLeftOut) {
     }
 }
 
+// A flat rectangle whose edges fall on whole pixels (or off the stage) is filled without a picture,
+// and shows the same pixels as its drawn picture; any other is drawn as before.
+TEST(Raster, FlatRectangleWithWholePixelEdgesIsFilledWithoutAPicture) {
+    struct Case {
+        const char* name;
+        double x, width, rotation, lineWidth;
+        bool flat;
+    };
+    for (const Case& c :
+         {Case{"dim wider than the stage", -50.25, 300.5, 0, 0, true},
+          Case{"whole pixels", 30, 100, 0, 0, true}, Case{"half-pixel edge", 30.5, 100, 0, 0, false},
+          Case{"turned", 30, 100, 10, 0, false}, Case{"outlined", 30, 100, 0, 2, false}}) {
+        RenderFixture f;
+        f.box(20, 20, 60, 60, 0xff0000);
+        auto dim = std::make_unique<Element>();
+        if (c.lineWidth > 0) dim->graphics().lineStyle(c.lineWidth, 0xffffff);
+        dim->graphics().beginFill(0x000000, 0.8);
+        dim->graphics().drawRect(0, 0, c.width, 150);
+        dim->graphics().endFill();
+        dim->x = c.x;
+        dim->y = 10;
+        dim->rotation = c.rotation;
+        dim->alpha = 0.75;
+        f.add(std::move(dim));
+
+        const DrawList& list = f.renderer.build(f.stage);
+        ASSERT_EQ(list.quads.size(), 2u) << c.name;
+        EXPECT_EQ(list.quads[1].fill.has_value(), c.flat) << c.name;
+        EXPECT_EQ(list.quads[1].bitmap == nullptr, c.flat) << c.name;
+        const Bitmap cached = f.compositor.composite(list);
+        f.renderer.drawEverythingAnew(true);
+        const Bitmap& drawn = f.compositor.composite(f.renderer.build(f.stage));
+        int worst = 0;
+        for (size_t i = 0; i < drawn.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(drawn.pixels[i]) - int(cached.pixels[i])));
+        EXPECT_LE(worst, 1) << c.name;
+    }
+}
+
 TEST(Raster, RectangularMaskBecomesTheClipOfTheSubtree) {
     RenderFixture f;
     Element& content = f.box(0, 0, 200, 200, 0xff0000);
