@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 from drive_client import DriveProcess
+from play_steps import swipe_answer
 
 DRIVE = None
 
@@ -56,22 +57,10 @@ class WholeChallenge(unittest.TestCase):
         game.advance(3000)  # 2.6 s of countdown, then the boxes 0.2 s after the expression
         state = game.state()
         record = state["record"]
-        answer, boxes = record["GLB_GOOD_ANSWER_STR"], record["GLB_ARRAY_SUFFLED_ANSWER"]
         self.assertEqual(record["GLB_EQUATION_TYPE_USED"], 1)
 
         # One swipe through the boxes in the order of the answer's characters.
-        path, free = [], list(range(4))
-        for ch in answer:
-            index = next(i for i in free if boxes[i] == ch)
-            free.remove(index)
-            path.append(centre(element(state, f"THUMB_woodbox_big_{index}")))
-        x, y = path[0]
-        game.send(cmd="press", x=x, y=y)
-        game.advance(17)
-        for x, y in path[1:]:
-            game.send(cmd="move", x=x, y=y)
-            game.advance(17)
-        game.send(cmd="release", x=x, y=y)
+        swipe_answer(game, state)
         game.advance(800)
         record = game.state()["record"]
         self.assertEqual(record["GLB_SCORE_CHALLENGE"], 15)

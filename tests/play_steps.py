@@ -37,18 +37,13 @@ def purchase(game, rng, token):
     game.send(cmd="advance", ms=600)
 
 
-def challenge(game):
-    """PLAY, one good answer (score and level move), three empty ones, quit through the finish."""
-    if game.send(cmd="tap", path="BTN_start_challenge")["ok"] is False:
-        return
-    game.send(cmd="advance", ms=3000)  # the countdown, then the boxes
-    state = game.send(cmd="state")
+def swipe_answer(game, state):
+    """One swipe through the boxes in the order of the answer's characters, a frame on each, then the
+    release on the last."""
     record = state["record"]
-    answer, boxes = record["GLB_GOOD_ANSWER_STR"], record["GLB_ARRAY_SUFFLED_ANSWER"]
-    if not answer or not boxes:
-        return
+    boxes = record["GLB_ARRAY_SUFFLED_ANSWER"]
     path, free = [], list(range(4))
-    for ch in answer:
+    for ch in record["GLB_GOOD_ANSWER_STR"]:
         index = next(i for i in free if boxes[i] == ch)
         free.remove(index)
         path.append(centre(element(state, f"THUMB_woodbox_big_{index}")))
@@ -59,6 +54,19 @@ def challenge(game):
         game.send(cmd="move", x=x, y=y)
         game.send(cmd="advance", ms=17)
     game.send(cmd="release", x=x, y=y)
+
+
+def challenge(game):
+    """PLAY, one good answer (score and level move), three empty ones, quit through the finish."""
+    if game.send(cmd="tap", path="BTN_start_challenge")["ok"] is False:
+        return
+    game.send(cmd="advance", ms=3000)  # the countdown, then the boxes
+    state = game.send(cmd="state")
+    record = state["record"]
+    answer, boxes = record["GLB_GOOD_ANSWER_STR"], record["GLB_ARRAY_SUFFLED_ANSWER"]
+    if not answer or not boxes:
+        return
+    swipe_answer(game, state)
     game.send(cmd="advance", ms=800)
     for _ in range(3):
         box = element(game.send(cmd="state"), "THUMB_woodbox_big_0")
