@@ -22,10 +22,7 @@ POPUP_circle_loader_screen::POPUP_circle_loader_screen(GameRoot& root, std::int3
 void POPUP_circle_loader_screen::layout() {
     const double ratio = root_.DEVICE_RATIO;
     const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    Element& dim = part("bg_black_transparent");
-    dim.x = dim.y = 0;
-    dim.setWidth(W);
-    dim.setHeight(H);
+    coverStage(part("bg_black_transparent"));
     Element& circle = part("Circle_anim");
     circle.scaleX = circle.scaleY = 2 * ratio;
     circle.x = W / 2;

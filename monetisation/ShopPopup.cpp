@@ -53,11 +53,8 @@ void POPUP_iap::onFirstShown() {
 
 void POPUP_iap::layout() {
     const double ratio = root_.DEVICE_RATIO;
-    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    Element& backdrop = part("bg_black_transparent");
-    backdrop.x = backdrop.y = 0;
-    backdrop.setWidth(W);
-    backdrop.setHeight(H);
+    const double W = root_.stageRef().stageWidth();
+    coverStage(part("bg_black_transparent"));
 
     Element& header = part("header_shop_iap");
     header.scaleX = header.scaleY = ratio;

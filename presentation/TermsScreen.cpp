@@ -46,10 +46,7 @@ void POPUP_terms_services_ftux::layout() {
     root_.shell().fitDesignFrame(*this);
 
     Element& backdrop = part("bg_black_transparent");
-    backdrop.x = -x / ratio;
-    backdrop.y = -y / ratio;
-    backdrop.setWidth(W / ratio);
-    backdrop.setHeight(H / ratio);
+    coverStage(backdrop);
     backdrop.alpha = 0.6;
 
     for (const char* panel : {"popup_term_service_FTUX", "popup_ads_consent_FTUX"}) {

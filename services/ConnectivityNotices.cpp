@@ -34,11 +34,7 @@ void popup_msg_IC_status::layout() {
     scaleX = scaleY = ratio;
     x = (W - box_.width * ratio) / 2 - box_.x * ratio;
     y = (H - box_.height * ratio) / 2 - box_.y * ratio;
-    Element& backdrop = part(kBackdrop);
-    backdrop.x = -x / ratio;
-    backdrop.y = -y / ratio;
-    backdrop.setWidth(W / ratio);
-    backdrop.setHeight(H / ratio);
+    coverStage(part(kBackdrop));
 }
 
 void popup_msg_IC_status::onFirstShown() {

@@ -22,11 +22,7 @@ void DimmedPopup::layout() {
     scaleX = scaleY = ratio;
     x = W / 2;
     y = H / 2;
-    Element& dim = backdrop();
-    dim.x = -W / 2 / ratio;
-    dim.y = stageTop();
-    dim.setWidth(W / ratio);
-    dim.setHeight(H / ratio);
+    coverStage(backdrop());
     box().x = 0;
 }
 

@@ -23,6 +23,17 @@ Element& GameElement::part(std::string_view path) {
     return requirePart(*this, path);
 }
 
+void GameElement::coverStage(Element& backdrop) {
+    const Element& space = backdrop.parent() ? *backdrop.parent() : *this;
+    const Point topLeft = space.globalToLocal({0, 0});
+    const Point bottomRight =
+        space.globalToLocal({double(stage_.stageWidth()), double(stage_.stageHeight())});
+    backdrop.x = topLeft.x;
+    backdrop.y = topLeft.y;
+    backdrop.setWidth(bottomRight.x - topLeft.x);
+    backdrop.setHeight(bottomRight.y - topLeft.y);
+}
+
 void GameElement::beginExit() {
     leaving_ = true;
 }

@@ -54,6 +54,9 @@ public:
     }
 
 protected:
+    // Stretches a part over the whole stage, whatever this element's place and scale: the dimmed
+    // backdrops that take the presses meant for what lies beneath.
+    void coverStage(Element& backdrop);
     // Animated exits call this first: no more layout, no second press on the way out.
     void beginExit();
     // Listeners this element puts on the stage, removed again by removeallchild.
