@@ -14,6 +14,7 @@ import threading
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
 from drive_client import DriveProcess  # noqa: E402
+from play_steps import centre, element  # noqa: E402
 
 
 class Answers(http.server.BaseHTTPRequestHandler):
@@ -76,15 +77,6 @@ class Game(DriveProcess):
         self.proc.wait(timeout=60)
         self.proc.stdin.close()
         self.proc.stdout.close()
-
-
-def element(state, name):
-    return next((e for e in state["elements"] if e["name"] == name), None)
-
-
-def centre(e):
-    b = e["bounds"]
-    return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
 
 
 class PlayThrough:

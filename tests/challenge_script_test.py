@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from drive_client import DriveProcess
-from play_steps import swipe_answer
+from play_steps import centre, element, swipe_answer
 
 DRIVE = None
 
@@ -26,15 +26,6 @@ class Game(DriveProcess):
         self.proc.stdin.close()
         self.proc.wait(timeout=30)
         self.proc.stdout.close()
-
-
-def element(state, name):
-    return next((e for e in state["elements"] if e["name"] == name), None)
-
-
-def centre(e):
-    b = e["bounds"]
-    return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
 
 
 class WholeChallenge(unittest.TestCase):
