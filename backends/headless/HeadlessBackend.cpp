@@ -79,9 +79,12 @@ HeadlessBackend::HeadlessBackend(RuntimeConfig config)
     runtime_.stage().setTextEngine(&renderer_.textEngine());
 }
 
+const DrawList& HeadlessBackend::frameList() {
+    return overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay());
+}
+
 const Bitmap& HeadlessBackend::drawFrame() {
-    return compositor_.composite(
-        overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay()));
+    return compositor_.composite(frameList());
 }
 
 std::string HeadlessBackend::screenshot(const std::filesystem::path& file) {
@@ -102,7 +105,7 @@ void HeadlessBackend::traceFrames(std::function<void(const FrameTiming&)> sink) 
 
 void HeadlessBackend::drawTraced(double stepMs) {
     auto t0 = TraceClock::now();
-    const DrawList& list = overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay());
+    const DrawList& list = frameList();
     auto t1 = TraceClock::now();
     compositor_.composite(list);
     auto t2 = TraceClock::now();
@@ -115,6 +118,9 @@ void HeadlessBackend::drawTraced(double stepMs) {
     t.buildMs = std::max(0.0, msBetween(t0, t1) - raster.ms);
     t.compositeMs = msBetween(t1, t2);
     t.rasterised = raster.names;
+    double composited = 0;
+    for (const PixelBox& b : compositor_.changedAreas()) composited += double(b.width) * b.height;
+    t.compositedShare = list.width > 0 && list.height > 0 ? composited / (double(list.width) * list.height) : 0;
     traceSink_(t);
 }
 

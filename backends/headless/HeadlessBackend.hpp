@@ -93,6 +93,8 @@ public:
     Runtime& runtime() { return runtime_; }
     // Draws the current frame as the window would, with the device's own screens over the game.
     const Bitmap& drawFrame();
+    // The current frame's draw list, as drawFrame composites it (each call is one drawn frame).
+    const DrawList& frameList();
     const Renderer& renderer() const { return renderer_; }
     Renderer& renderer() { return renderer_; }
     // Draws the current frame and writes it as a PNG; "" or what went wrong.

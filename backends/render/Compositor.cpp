@@ -35,7 +35,7 @@ void fillRectangle(cairo_t* cr, const DrawQuad& q) {
 
 }  // namespace
 
-const Bitmap& Compositor::composite(const DrawList& list) {
+const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     if (!surface_ || frame_.width != list.width || frame_.height != list.height) {
         surface_.reset();
         frame_.width = std::max(0, list.width);
@@ -43,48 +43,75 @@ const Bitmap& Compositor::composite(const DrawList& list) {
         frame_.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, frame_.width);
         frame_.pixels.assign(static_cast<size_t>(frame_.stride) * static_cast<size_t>(frame_.height), 0);
         surface_ = surfaceOver(frame_);
+        damage_.forget();
     }
-    ContextPtr cr(cairo_create(surface_.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr.get(), list.background.r, list.background.g, list.background.b,
-                          list.background.a);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    if (redraw == Redraw::Whole) damage_.forget();
+    changed_ = damage_.update(list);
+    if (changed_.empty()) return frame_;
+    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, frame_.width, frame_.height};
 
+    ContextPtr cr(cairo_create(surface_.get()));
+    if (!whole) {
+        // Whole-pixel boxes: Cairo clips to them as a region, on its fast path.
+        for (const PixelBox& b : changed_) cairo_rectangle(cr.get(), b.x, b.y, b.width, b.height);
+        cairo_clip(cr.get());
+    }
+    paint(cr.get(), list, !whole);
+    cr.reset();
+    cairo_surface_flush(surface_.get());
+    ++frame_.version;
+    return frame_;
+}
+
+void Compositor::paint(cairo_t* cr, const DrawList& list, bool clipped) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, list.background.r, list.background.g, list.background.b, list.background.a);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    // A quad wholly outside the changed areas cannot touch them.
+    auto touches = [&](const DrawQuad& q) {
+        if (!clipped) return true;
+        Rect r = q.fill
+                     ? q.fillArea
+                     : q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
+        for (const PixelBox& b : changed_)
+            if (r.x < b.x + b.width + 1 && b.x < r.right() + 1 && r.y < b.y + b.height + 1 &&
+                b.y < r.bottom() + 1)
+                return true;
+        return false;
+    };
     for (const DrawQuad& q : list.quads) {
         if (q.fill) {
-            fillRectangle(cr.get(), q);
+            if (touches(q)) fillRectangle(cr, q);
             continue;
         }
-        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0) continue;
+        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0 || !touches(q))
+            continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
-        cairo_save(cr.get());
-        if (q.clip) clipTo(cr.get(), *q.clip);
+        cairo_save(cr);
+        if (q.clip) clipTo(cr, *q.clip);
         if (isTranslation(q.transform)) {
-            cairo_set_source_surface(cr.get(), source.get(), std::round(q.transform.tx),
+            cairo_set_source_surface(cr, source.get(), std::round(q.transform.tx),
                                      std::round(q.transform.ty));
         } else {
             // Resample only where the picture lands: a whole-pixel box around it.
             Rect on = q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
             double x0 = std::floor(on.x), y0 = std::floor(on.y);
-            cairo_rectangle(cr.get(), x0, y0, std::ceil(on.right()) - x0, std::ceil(on.bottom()) - y0);
-            cairo_clip(cr.get());
+            cairo_rectangle(cr, x0, y0, std::ceil(on.right()) - x0, std::ceil(on.bottom()) - y0);
+            cairo_clip(cr);
             cairo_matrix_t m = toCairo(q.transform);
-            cairo_transform(cr.get(), &m);
-            cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_BILINEAR);
+            cairo_transform(cr, &m);
+            cairo_set_source_surface(cr, source.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         if (q.alpha >= 1) {
-            cairo_paint(cr.get());
+            cairo_paint(cr);
         } else {
-            cairo_paint_with_alpha(cr.get(), q.alpha);
+            cairo_paint_with_alpha(cr, q.alpha);
         }
-        cairo_restore(cr.get());
+        cairo_restore(cr);
     }
-    cr.reset();
-    cairo_surface_flush(surface_.get());
-    ++frame_.version;
-    return frame_;
 }
 
 std::string writePng(const Bitmap& frame, const std::filesystem::path& file) {

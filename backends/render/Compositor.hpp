@@ -6,17 +6,30 @@
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/DrawList.hpp"
+#include "backends/render/FrameDamage.hpp"
 
 namespace vimble {
 
 class Compositor {
 public:
+    enum class Redraw {
+        ChangedAreas,  // only where this list differs from the last one composited
+        Whole,         // every pixel, as if nothing had been composited before
+    };
+
     // Composites into an ARGB32 frame of the list's size; the frame stays valid until the next call.
-    const Bitmap& composite(const DrawList& list);
+    // Either way the frame is the same: pixels outside the changed areas already hold the list.
+    const Bitmap& composite(const DrawList& list, Redraw redraw = Redraw::ChangedAreas);
+    // The areas the last call composited (the whole frame after a resize, none when nothing changed).
+    const std::vector<PixelBox>& changedAreas() const { return changed_; }
 
 private:
+    void paint(cairo_t* cr, const DrawList& list, bool clipped);
+
     Bitmap frame_;
     SurfacePtr surface_;
+    FrameDamage damage_;
+    std::vector<PixelBox> changed_;
 };
 
 // Writes the frame as a PNG; returns "" or a message naming the file and what went wrong.

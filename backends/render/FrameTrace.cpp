@@ -39,6 +39,7 @@ void FrameTrace::write(const FrameTiming& t) {
         {"composite_ms", round3(t.compositeMs)},
         {"present_ms", round3(t.presentMs)},
         {"rasterised", t.rasterised},
+        {"composited_share", round3(t.compositedShare)},
     };
     // Broken UTF-8 in an element name must not stop the trace.
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -57,7 +58,7 @@ double compositingFloorMs(int width, int height) {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
         auto t0 = TraceClock::now();
-        compositor.composite(list);
+        compositor.composite(list, Compositor::Redraw::Whole);
         runs.push_back(msBetween(t0, TraceClock::now()));
     }
     std::nth_element(runs.begin(), runs.begin() + kRuns / 2, runs.end());

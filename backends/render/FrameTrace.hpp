@@ -24,6 +24,7 @@ struct FrameTiming {
     double compositeMs = 0;               // blending the list into the frame (or handing it to the window)
     double presentMs = 0;                 // showing the frame (the window only)
     std::vector<std::string> rasterised;  // the elements whose pictures were drawn anew
+    double compositedShare = 1;           // how much of the stage was composited (0: nothing changed)
     double totalMs() const { return stepMs + buildMs + rasteriseMs + compositeMs + presentMs; }
 };
 

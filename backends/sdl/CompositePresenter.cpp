@@ -1,4 +1,4 @@
-// One upload per frame: the compositor's frame, opaque, copied to the window.
+// The compositor's frame, opaque, copied to the window; only the areas that changed are uploaded.
 #include "backends/sdl/CompositePresenter.hpp"
 
 namespace vimble {
@@ -18,8 +18,20 @@ void CompositePresenter::draw(const DrawList& list) {
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         width_ = frame.width;
         height_ = frame.height;
+        uploaded_ = 0;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.stride);
+    if (frame.version != uploaded_) {
+        // A new texture holds nothing yet: it takes the whole frame whatever changed.
+        std::vector<PixelBox> whole{{0, 0, frame.width, frame.height}};
+        const auto& areas = uploaded_ == 0 ? whole : compositor_.changedAreas();
+        for (const PixelBox& b : areas) {
+            SDL_Rect r{b.x, b.y, b.width, b.height};
+            const std::uint8_t* first =
+                frame.pixels.data() + std::size_t(b.y) * frame.stride + std::size_t(b.x) * 4;
+            SDL_UpdateTexture(texture_, &r, first, frame.stride);
+        }
+        uploaded_ = frame.version;
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
 }
 

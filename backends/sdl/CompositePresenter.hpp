@@ -1,4 +1,4 @@
-// Draws the whole frame in software with the compositor and shows it as one streaming texture.
+// Draws the frame in software with the compositor and shows it as one streaming texture.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +24,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    std::uint64_t uploaded_ = 0;  // the frame version the texture holds; 0: none yet
 };
 
 }  // namespace vimble
