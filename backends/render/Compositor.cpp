@@ -51,43 +51,54 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, frame_.width, frame_.height};
 
     ContextPtr cr(cairo_create(surface_.get()));
-    if (!whole) {
-        // Whole-pixel boxes: Cairo clips to them as a region, on its fast path.
-        for (const PixelBox& b : changed_) cairo_rectangle(cr.get(), b.x, b.y, b.width, b.height);
-        cairo_clip(cr.get());
+    for (const PixelBox& box : changed_) {
+        cairo_save(cr.get());
+        // Whole-pixel boxes keep Cairo on its fast path.
+        if (!whole) {
+            cairo_rectangle(cr.get(), box.x, box.y, box.width, box.height);
+            cairo_clip(cr.get());
+        }
+        paint(cr.get(), list, box);
+        cairo_restore(cr.get());
     }
-    paint(cr.get(), list, !whole);
     cr.reset();
     cairo_surface_flush(surface_.get());
     ++frame_.version;
     return frame_;
 }
 
-void Compositor::paint(cairo_t* cr, const DrawList& list, bool clipped) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, list.background.r, list.background.g, list.background.b, list.background.a);
-    cairo_paint(cr);
+void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box) {
+    const Rect area{double(box.x), double(box.y), double(box.width), double(box.height)};
+    // Below the frontmost quad that hides the whole box nothing shows: start there.
+    std::size_t first = list.quads.size();
+    while (first > 0) {
+        auto opaque = opaqueArea(list.quads[first - 1]);
+        if (opaque && opaque->x <= area.x && opaque->y <= area.y && opaque->right() >= area.right() &&
+            opaque->bottom() >= area.bottom())
+            break;
+        --first;
+    }
+    if (first == 0) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, list.background.r, list.background.g, list.background.b, list.background.a);
+        cairo_paint(cr);
+    } else {
+        --first;
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-    // A quad wholly outside the changed areas cannot touch them.
-    auto touches = [&](const DrawQuad& q) {
-        if (!clipped) return true;
-        Rect r = q.fill
-                     ? q.fillArea
-                     : q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
-        for (const PixelBox& b : changed_)
-            if (r.x < b.x + b.width + 1 && b.x < r.right() + 1 && r.y < b.y + b.height + 1 &&
-                b.y < r.bottom() + 1)
-                return true;
-        return false;
-    };
-    for (const DrawQuad& q : list.quads) {
+    for (std::size_t i = first; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
+        // A quad wholly outside the box cannot touch it (resampled ones reach a pixel further).
+        Rect r = placedArea(q);
+        if (r.x >= area.right() + 1 || r.right() + 1 <= area.x || r.y >= area.bottom() + 1 ||
+            r.bottom() + 1 <= area.y)
+            continue;
         if (q.fill) {
-            if (touches(q)) fillRectangle(cr, q);
+            fillRectangle(cr, q);
             continue;
         }
-        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0 || !touches(q))
-            continue;
+        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0) continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
         cairo_save(cr);
         if (q.clip) clipTo(cr, *q.clip);

@@ -24,7 +24,8 @@ public:
     const std::vector<PixelBox>& changedAreas() const { return changed_; }
 
 private:
-    void paint(cairo_t* cr, const DrawList& list, bool clipped);
+    // The list over one box of the frame, clipped to it.
+    void paint(cairo_t* cr, const DrawList& list, const PixelBox& box);
 
     Bitmap frame_;
     SurfacePtr surface_;

@@ -45,6 +45,12 @@ struct DrawQuad {
     Rect fillArea;
 };
 
+// Where the quad lands on the stage, before any clip.
+Rect placedArea(const DrawQuad& q);
+// The stage area the quad paints over completely, as the compositor places it: an opaque flat
+// rectangle all of it, an opaque picture at its own size all but its anti-aliased border.
+std::optional<Rect> opaqueArea(const DrawQuad& q);
+
 // Quads back to front, over the background colour; the list is the stage's size. A quad wholly
 // covered by a later opaque picture placed without scaling or turning is left out.
 struct DrawList {

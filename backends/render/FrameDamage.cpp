@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vimble {
 
@@ -13,6 +14,11 @@ namespace {
 constexpr std::size_t kMaxBoxes = 8;
 // Changes over more than this share of the stage are drawn as one whole frame.
 constexpr double kWholeShare = 0.5;
+// Pictures drawn again in place over more pixels than this are not compared: their boxes count.
+constexpr std::int64_t kMaxDiffPixels = 1 << 20;
+constexpr double kIdentityTolerance = 1e-6;
+// Pictures kept to compare with their next drawing take at most this share of a stage's pixels.
+constexpr double kHeldStageShare = 0.25;
 // Lists longer than this on both sides of the change are not worth matching: draw it all.
 constexpr std::size_t kMaxMatchCells = 1 << 20;
 
@@ -41,6 +47,14 @@ Rect overlap(const Rect& r, const Rect& s) {
     double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
     double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+    return a.has_value() == b.has_value() && (!a || sameRect(*a, *b));
 }
 
 class Boxes {
@@ -85,7 +99,8 @@ private:
 }  // namespace
 
 FrameDamage::Drawn FrameDamage::remember(const DrawQuad& q, int width, int height) {
-    Drawn d{q.bitmap, q.bitmap ? q.bitmap->version : 0, q.transform, q.alpha, q.clip, q.fill, q.fillArea, {}};
+    Drawn d{q.bitmap,   nullptr, q.bitmap ? q.bitmap->version : 0, q.transform, q.alpha, q.clip, q.fill,
+            q.fillArea, {}};
     Rect placed = q.fill ? q.fillArea
                   : q.bitmap
                       ? q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)})
@@ -101,16 +116,58 @@ FrameDamage::Drawn FrameDamage::remember(const DrawQuad& q, int width, int heigh
 }
 
 bool FrameDamage::same(const Drawn& a, const Drawn& b) {
+    const Matrix &s = a.transform, &t = b.transform;
     const bool sameBitmap = !a.bitmap.owner_before(b.bitmap) && !b.bitmap.owner_before(a.bitmap);
     return sameBitmap && a.version == b.version && a.box == b.box && a.alpha == b.alpha && a.fill == b.fill &&
-           a.transform.a == b.transform.a && a.transform.b == b.transform.b &&
-           a.transform.c == b.transform.c && a.transform.d == b.transform.d &&
-           a.transform.tx == b.transform.tx && a.transform.ty == b.transform.ty &&
-           a.clip.has_value() == b.clip.has_value() &&
-           (!a.clip || (a.clip->x == b.clip->x && a.clip->y == b.clip->y && a.clip->width == b.clip->width &&
-                        a.clip->height == b.clip->height)) &&
-           a.fillArea.x == b.fillArea.x && a.fillArea.y == b.fillArea.y &&
-           a.fillArea.width == b.fillArea.width && a.fillArea.height == b.fillArea.height;
+           s.a == t.a && s.b == t.b && s.c == t.c && s.d == t.d && s.tx == t.tx && s.ty == t.ty &&
+           sameClip(a.clip, b.clip) && sameRect(a.fillArea, b.fillArea);
+}
+
+std::vector<PixelBox> FrameDamage::differences(const Drawn& was, const Drawn& is) {
+    auto placedAtWholePixels = [](const Drawn& d) {
+        const Matrix& t = d.transform;
+        return !d.fill && std::abs(t.a - 1) < kIdentityTolerance && std::abs(t.d - 1) < kIdentityTolerance &&
+               std::abs(t.b) < kIdentityTolerance && std::abs(t.c) < kIdentityTolerance;
+    };
+    const std::vector<PixelBox> both{was.box, is.box};
+    std::shared_ptr<const Bitmap> old = was.bitmap.lock(), current = is.bitmap.lock();
+    if (!old || !current || !placedAtWholePixels(was) || !placedAtWholePixels(is) || was.alpha != is.alpha ||
+        !sameClip(was.clip, is.clip))
+        return both;
+    const PixelBox around = unite(was.box, is.box);
+    if (area(around) > kMaxDiffPixels) return both;
+
+    // The pixel each picture puts at a stage point, transparent outside it (as the compositor places it).
+    struct Placed {
+        const Bitmap& b;
+        int x0, y0;
+        const std::uint32_t* row(int y) const {
+            if (y < y0 || y >= y0 + b.height) return nullptr;
+            return reinterpret_cast<const std::uint32_t*>(b.pixels.data() + std::size_t(y - y0) * b.stride);
+        }
+        std::uint32_t at(const std::uint32_t* r, int x) const {
+            return r && x >= x0 && x < x0 + b.width ? r[x - x0] : 0;
+        }
+    };
+    const Placed before{*old, int(std::round(was.transform.tx)), int(std::round(was.transform.ty))};
+    const Placed now{*current, int(std::round(is.transform.tx)), int(std::round(is.transform.ty))};
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (int y = around.y; y < around.y + around.height; ++y) {
+        const std::uint32_t *rb = before.row(y), *rn = now.row(y);
+        if (!rb && !rn) continue;
+        // Most rows of a grown stroke are the same where both pictures lie.
+        if (rb && rn && before.x0 == now.x0 && before.b.width == now.b.width &&
+            std::memcmp(rb, rn, std::size_t(now.b.width) * 4) == 0)
+            continue;
+        int first = around.x, last = around.x + around.width - 1;
+        while (first <= last && before.at(rb, first) == now.at(rn, first)) ++first;
+        if (first > last) continue;
+        while (before.at(rb, last) == now.at(rn, last)) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 <= x0) return {};
+    return {{x0, y0, x1 - x0, y1 - y0}};
 }
 
 std::vector<PixelBox> FrameDamage::update(const DrawList& list) {
@@ -125,7 +182,7 @@ std::vector<PixelBox> FrameDamage::update(const DrawList& list) {
         !(last->background == list.background))
         return {whole};
     const std::vector<Drawn>& was = last->quads;
-    const std::vector<Drawn>& is = last_->quads;
+    std::vector<Drawn>& is = last_->quads;
 
     // Most frames change a few quads in the middle: match the common ends first.
     std::size_t head = 0;
@@ -146,19 +203,46 @@ std::vector<PixelBox> FrameDamage::update(const DrawList& list) {
         for (std::size_t j = m; j-- > 0;)
             at(i, j) = same(was[head + i], is[head + j]) ? at(i + 1, j + 1) + 1
                                                          : std::max(at(i + 1, j), at(i, j + 1));
+    // Between two matched quads, as many gone as come are pictures drawn again in their places
+    // (a stroke grown, a number changed): only their differing pixels count.
     Boxes boxes;
+    std::vector<std::size_t> gone, come;
+    std::size_t heldBytes = 0;
+    const std::size_t maxHeldBytes = std::size_t(area(whole)) * 4 * kHeldStageShare;
+    auto settleGap = [&] {
+        if (gone.size() == come.size()) {
+            for (std::size_t k = 0; k < gone.size(); ++k) {
+                for (const PixelBox& b : differences(was[gone[k]], is[come[k]])) boxes.add(b);
+                // Drawn again in place once, likely again next frame: kept to compare with.
+                Drawn& d = is[come[k]];
+                d.held = d.bitmap.lock();
+                if (d.held && heldBytes + d.held->pixels.size() <= maxHeldBytes) {
+                    heldBytes += d.held->pixels.size();
+                } else {
+                    d.held.reset();
+                }
+            }
+        } else {
+            for (std::size_t k : gone) boxes.add(was[k].box);
+            for (std::size_t k : come) boxes.add(is[k].box);
+        }
+        gone.clear();
+        come.clear();
+    };
     std::size_t i = 0, j = 0;
     while (i < n && j < m) {
         if (same(was[head + i], is[head + j])) {
+            settleGap();
             ++i, ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
-            boxes.add(was[head + i++].box);
+            gone.push_back(head + i++);
         } else {
-            boxes.add(is[head + j++].box);
+            come.push_back(head + j++);
         }
     }
-    for (; i < n; ++i) boxes.add(was[head + i].box);
-    for (; j < m; ++j) boxes.add(is[head + j].box);
+    for (; i < n; ++i) gone.push_back(head + i);
+    for (; j < m; ++j) come.push_back(head + j);
+    settleGap();
 
     std::vector<PixelBox> changed = boxes.take();
     std::int64_t total = 0;

@@ -29,10 +29,13 @@ public:
     void forget() { last_.reset(); }
 
 private:
-    // One quad as it was last drawn. The bitmap is held weakly, so a picture let go is freed at
-    // once, yet no new picture can take its address while it is remembered.
+    // One quad as it was last drawn. Its bitmap is held weakly, so a picture let go is freed at
+    // once, yet no new picture can take its address while it is remembered. A picture that was
+    // itself drawn again in place (a stroke growing) is held until the next list has been matched,
+    // so the one replacing it can be told apart pixel by pixel.
     struct Drawn {
         std::weak_ptr<const Bitmap> bitmap;
+        std::shared_ptr<const Bitmap> held;
         std::uint64_t version = 0;
         Matrix transform;
         double alpha = 1;
@@ -50,6 +53,9 @@ private:
 
     static Drawn remember(const DrawQuad& q, int width, int height);
     static bool same(const Drawn& a, const Drawn& b);
+    // Where a picture put in the place of another, at whole pixels, shows different pixels; the
+    // quads' boxes when that cannot be told cheaply.
+    static std::vector<PixelBox> differences(const Drawn& was, const Drawn& is);
 
     std::optional<Last> last_;
 };

@@ -44,29 +44,16 @@ const DrawList& Renderer::build(Stage& stage) {
 void Renderer::dropHiddenQuads() {
     // Full-screen backdrops stack up (the splash under the challenge's plank wall under the table):
     // drawing what a later opaque picture covers only costs time.
-    auto placedRect = [](const DrawQuad& q) {
-        if (q.fill) return q.fillArea;
-        return q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
-    };
-    // The area a quad paints over completely: an opaque flat rectangle all of its own, an opaque
-    // picture all but its anti-aliased border.
-    auto opaqueArea = [](const DrawQuad& q, const Rect& r) -> std::optional<Rect> {
-        if (q.alpha < 1 || q.clip) return std::nullopt;
-        if (q.fill) return q.fill->a >= 1 ? std::optional<Rect>(r) : std::nullopt;
-        const Matrix& t = q.transform;
-        if (!q.bitmap->opaque || t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0) return std::nullopt;
-        return Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2};
-    };
     std::vector<Rect> covers;  // opaque rects of the quads in front, walking from the front
     std::vector<bool> hidden(list_.quads.size(), false);
     for (size_t i = list_.quads.size(); i-- > 0;) {
         const DrawQuad& q = list_.quads[i];
-        Rect r = placedRect(q);
+        Rect r = placedArea(q);
         for (const Rect& c : covers)
             if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom())
                 hidden[i] = true;
         if (hidden[i]) continue;
-        if (auto area = opaqueArea(q, r)) covers.push_back(*area);
+        if (auto area = opaqueArea(q)) covers.push_back(*area);
     }
     size_t kept = 0;
     for (size_t i = 0; i < list_.quads.size(); ++i)

@@ -12,10 +12,17 @@
 namespace vimble::test {
 namespace {
 
-std::shared_ptr<const Bitmap> picture(int w, int h) {
+std::shared_ptr<Bitmap> picture(int w, int h, std::uint8_t grey = 0x80) {
     auto b = makeBitmap(w, h);
-    std::fill(b->pixels.begin(), b->pixels.end(), std::uint8_t{0x80});
+    std::fill(b->pixels.begin(), b->pixels.end(), grey);
     return b;
+}
+
+// The same picture drawn again with one pixel changed.
+std::shared_ptr<const Bitmap> touchedUp(const Bitmap& b, int x, int y) {
+    auto c = std::make_shared<Bitmap>(b);
+    c->pixels[std::size_t(y) * c->stride + std::size_t(x) * 4] ^= 0xFF;
+    return c;
 }
 
 DrawQuad placed(std::shared_ptr<const Bitmap> b, double x, double y) {
@@ -51,10 +58,20 @@ TEST(FrameDamage, FindsTheAreasAChangeTouches) {
          {placed(a, 10, 10), placed(b, 100, 100)},
          {placed(a, 40, 10), placed(b, 100, 100)},
          {{10, 10, 20, 20}, {40, 10, 20, 20}}},
-        {"moved by a fraction", {placed(a, 10, 10)}, {placed(a, 10.25, 10)}, {{10, 10, 21, 20}}},
+        {"moved by less than half a pixel", {placed(a, 10, 10)}, {placed(a, 10.25, 10)}, {}},
+        {"moved by half a pixel", {placed(a, 10, 10)}, {placed(a, 10.5, 10)}, {{10, 10, 21, 20}}},
         {"faded", {placed(a, 10, 10)}, {faded}, {{10, 10, 20, 20}}},
         {"clipped", {placed(b, 100, 100)}, {clipped}, {{100, 100, 11, 10}}},
-        {"drawn anew", {placed(a, 10, 10)}, {placed(picture(20, 20), 10, 10)}, {{10, 10, 20, 20}}},
+        {"drawn anew the same", {placed(a, 10, 10)}, {placed(picture(20, 20), 10, 10)}, {}},
+        {"drawn anew otherwise",
+         {placed(a, 10, 10)},
+         {placed(picture(20, 20, 0x40), 10, 10)},
+         {{10, 10, 20, 20}}},
+        {"one pixel drawn anew",
+         {placed(a, 10, 10), placed(b, 12, 12)},
+         {placed(touchedUp(*a, 3, 4), 10, 10), placed(b, 12, 12)},
+         {{13, 14, 1, 1}}},
+        {"drawn anew larger", {placed(a, 10, 10)}, {placed(picture(30, 20), 10, 10)}, {{30, 10, 10, 20}}},
         {"added", {placed(a, 10, 10)}, {placed(a, 10, 10), placed(b, 60, 0)}, {{60, 0, 30, 10}}},
         {"removed", {placed(a, 10, 10), placed(b, 60, 0)}, {placed(a, 10, 10)}, {{60, 0, 30, 10}}},
         {"reordered",
@@ -77,7 +94,10 @@ TEST(FrameDamage, FindsTheAreasAChangeTouches) {
         }
         EXPECT_EQ(areas.empty(), c.mustCover.empty()) << c.what;
         for (const PixelBox& r : c.mustCover) EXPECT_TRUE(covers(areas, r)) << c.what;
-        for (const PixelBox& r : areas) EXPECT_LT(r.width * r.height, 200 * 200 / 2) << c.what;
+        int covered = 0, needed = 0;
+        for (const PixelBox& r : areas) covered += r.width * r.height;
+        for (const PixelBox& r : c.mustCover) needed += r.width * r.height;
+        EXPECT_LE(covered, 2 * needed + 100) << c.what << ": not much more than the change";
     }
 
     FrameDamage damage;
@@ -96,6 +116,14 @@ public:
     explicit RestlessScene(RenderFixture& f) : f_(f) {
         f.stage.resize(240, 320);
         f.box(0, 0, 240, 320, 0x204030);  // an opaque backdrop, so hidden quads come and go too
+        // An opaque picture (a gradient, so it is no flat fill) that hides what lies under it.
+        auto panel = std::make_unique<Element>();
+        panel->graphics().beginFill(
+            Paint::linear({0, 0}, {0, 90}, {{0, Colour::hex(0x806020)}, {1, Colour::hex(0x402010)}}));
+        panel->graphics().drawRect(0, 0, 150, 90);
+        panel->graphics().endFill();
+        panel->x = 40, panel->y = 120;
+        pieces_.push_back(&f.add(std::move(panel)));
         for (int i = 0; i < 8; ++i)
             pieces_.push_back(&f.box(20 + 25 * i, 30 + 30 * i, 40, 30, 0x3050a0 + i * 0x1030, 6));
         Element& holder = f.box(60, 200, 120, 80, 0xc08040, 10);
@@ -159,6 +187,15 @@ private:
     int frame_ = 0;
 };
 
+// The list with every quad clipped to the stage: the same pixels, but nothing counts as hiding
+// what lies under it, so every quad is blended.
+DrawList everyQuadBlended(const DrawList& list) {
+    DrawList all = list;
+    for (DrawQuad& q : all.quads)
+        if (!q.clip) q.clip = Rect{0, 0, double(list.width), double(list.height)};
+    return all;
+}
+
 TEST(ChangedAreas, EveryFrameIsTheFrameCompositedWhole) {
     RenderFixture f;
     RestlessScene scene(f);
@@ -168,7 +205,7 @@ TEST(ChangedAreas, EveryFrameIsTheFrameCompositedWhole) {
         scene.change();
         const DrawList& list = f.renderer.build(f.stage);
         const Bitmap& changed = f.compositor.composite(list);
-        const Bitmap& reference = whole.composite(list, Compositor::Redraw::Whole);
+        const Bitmap& reference = whole.composite(everyQuadBlended(list), Compositor::Redraw::Whole);
         ASSERT_EQ(changed.pixels.size(), reference.pixels.size());
         ASSERT_EQ(std::memcmp(changed.pixels.data(), reference.pixels.data(), changed.pixels.size()), 0)
             << "frame " << frame;
