@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "backends/render/FrameTrace.hpp"
+#include "challenge/WoodBoxes.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
 #include "shell/GAME_root.hpp"
@@ -85,6 +86,38 @@ void BM_QuestionScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_QuestionScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// A finger swiping from box to box through the cross, a move each frame, for as long as a swipe
+// lasts: the trail grows, boxes light up under the finger, the timer drains.
+void BM_SwipeFrame(benchmark::State& state) {
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Stage& stage = screen.backend->runtime().stage();
+    std::vector<Point> centres;
+    for (int n = 0; n < 4; ++n)
+        if (Element* box = screen.root->findByPath(CLASS_big_woodbox_table::instanceName(n))) {
+            Rect b = box->getBounds(&stage);
+            centres.push_back({b.x + b.width / 2, b.y + b.height / 2});
+        }
+    if (centres.empty()) {
+        state.SkipWithError("no boxes on the table");
+        return;
+    }
+    screen.backend->runtime().pointerNow(PointerAction::Press, centres[0]);
+    screen.frame();
+    int move = 0;
+    for (auto _ : state) {
+        // Fifteen moves from one box to the next, round the cross.
+        const Point from = centres[(move / 15) % centres.size()],
+                    to = centres[(move / 15 + 1) % centres.size()];
+        const double t = (move % 15 + 1) / 15.0;
+        screen.backend->runtime().pointerNow(PointerAction::Move,
+                                             {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        ++move;
+        screen.frame();
+    }
+    reportFloor(state, screen);
+}
+BENCHMARK(BM_SwipeFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(60);
+
 void BM_OutOfStarsScreenFrame(benchmark::State& state) {
     ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     screen.root->GLB_STAR_CHANCE = 0;
@@ -103,7 +136,8 @@ void BM_CompositingFloor(benchmark::State& state) {
     backdrop->opaque = true;
     DrawList list{width, height, Colour::hex(0x000000), {{backdrop, Matrix{}, 1, std::nullopt}}};
     Compositor compositor;
-    for (auto _ : state) benchmark::DoNotOptimize(compositor.composite(list).pixels.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compositor.composite(list, Compositor::Redraw::Whole).pixels.data());
 }
 BENCHMARK(BM_CompositingFloor)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

@@ -57,9 +57,12 @@ std::unique_ptr<Presenter> makePresenter(const std::string& kind, SDL_Renderer* 
 void presentFrames(benchmark::State& state, SDL_Renderer* renderer, const std::string& kind) {
     ArtScene scene;  // built before timing: this measures presenting, not rasterising art
     std::unique_ptr<Presenter> presenter = makePresenter(kind, renderer);
-    const DrawList& list = *scene.list;
+    // One piece moving a pixel to and fro, as in play: what changed is composited and uploaded.
+    DrawList list = *scene.list;
     presenter->draw(list);  // first uploads
+    int step = 1;
     for (auto _ : state) {
+        if (!list.quads.empty()) list.quads.back().transform.tx += (step = -step);
         presenter->draw(list);
         SDL_RenderPresent(renderer);
     }
