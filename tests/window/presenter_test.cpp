@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
+#include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 #include "backends/sdl/TextureCache.hpp"
 
@@ -127,6 +128,27 @@ TEST(GeometryPresenter, MatchesTheCompositorOnTheSoftwareRenderer) {
         Difference d = compare(window, compositor.composite(list));
         EXPECT_LE(d.max, c.maxDiff) << c.what;
         EXPECT_LE(d.mean, c.meanDiff) << c.what;
+    }
+}
+
+TEST(CompositePresenter, UploadingOnlyTheChangedAreasShowsEveryFrameWhole) {
+    auto art = gradient(40, 30);
+    SoftwareTarget window;
+    ASSERT_NE(window.renderer, nullptr) << SDL_GetError();
+    CompositePresenter presenter(window.renderer);
+    const std::vector<std::vector<DrawQuad>> frames = {
+        {{art, Matrix::translate(10, 10), 1, {}}, {art, Matrix::translate(60, 40), 1, {}}},
+        {{art, Matrix::translate(10, 10), 1, {}}, {art, Matrix::translate(75, 48), 1, {}}},
+        {{art, Matrix::translate(10, 10), 1, {}}, {art, Matrix::translate(75, 48), 1, {}}},
+        {{art, Matrix::translate(10, 10), 0.5, {}}},
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        DrawList list = listOf(frames[i]);
+        presenter.draw(list);
+        SDL_RenderPresent(window.renderer);
+        Compositor whole;
+        Difference d = compare(window, whole.composite(list, Compositor::Redraw::Whole));
+        EXPECT_EQ(d.max, 0) << "frame " << i;
     }
 }
 
