@@ -133,7 +133,7 @@ BENCHMARK(BM_OutOfStarsScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(
 void BM_CompositingFloor(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     auto backdrop = makeBitmap(width, height);
-    backdrop->opaque = true;
+    backdrop->opaquePart = {0, 0, double(width), double(height)};
     DrawList list{width, height, Colour::hex(0x000000), {{backdrop, Matrix{}, 1, std::nullopt}}};
     Compositor compositor;
     for (auto _ : state)

@@ -127,16 +127,28 @@ Rect intersect(const Rect& r, const Rect& s) {
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
-// Opaque inside a one-pixel border: an edge at a fractional position is anti-aliased there.
-bool opaqueInside(const Bitmap& b) {
-    if (b.width < 3 || b.height < 3) return false;
-    for (int y = 1; y < b.height - 1; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
-        for (int x = 1; x < b.width - 1; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+// The opaque run through the middle row, grown up and down while every row stays opaque across
+// it: for backdrops and panels (opaque but for soft edges, round corners or a margin) most of them.
+Rect opaquePart(const Bitmap& b) {
+    auto row = [&b](int y) {
+        return reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
+    };
+    auto opaque = [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; };
+    const int cx = b.width / 2, cy = b.height / 2;
+    if (b.width < 3 || b.height < 3 || !opaque(row(cy)[cx])) return {};
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && opaque(row(cy)[x0 - 1])) --x0;
+    while (x1 < b.width && opaque(row(cy)[x1])) ++x1;
+    auto rowOpaque = [&](int y) {
+        const std::uint32_t* r = row(y);
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(r[x])) return false;
+        return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+    while (y1 < b.height && rowOpaque(y1)) ++y1;
+    return {double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
 }
 
 std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops) {
@@ -320,7 +332,7 @@ void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matr
         }
         cr.reset();
         cairo_surface_flush(surface.get());
-        bitmap->opaque = opaqueInside(*bitmap);
+        bitmap->opaquePart = opaquePart(*bitmap);
     };
     if (!text && !anew_) {
         pending_.push_back(std::move(paint));

@@ -22,8 +22,9 @@ struct Bitmap {
     std::vector<std::uint8_t> pixels;
     // Changes whenever the pixels do, so a window can keep its uploaded texture until then.
     std::uint64_t version = 0;
-    // Fully opaque but for its one-pixel border: whatever lies wholly under the inside need not be drawn.
-    bool opaque = false;
+    // A rectangle of pixels (in the bitmap's own pixels) that are all fully opaque, empty when there
+    // is none: whatever lies wholly under it need not be drawn. For a backdrop, most of it.
+    Rect opaquePart;
 };
 
 // One picture, or one flat rectangle, placed on the stage. Pictures are drawn at the scale and rotation they
@@ -48,7 +49,7 @@ struct DrawQuad {
 // Where the quad lands on the stage, before any clip.
 Rect placedArea(const DrawQuad& q);
 // The stage area the quad paints over completely, as the compositor places it: an opaque flat
-// rectangle all of it, an opaque picture at its own size all but its anti-aliased border.
+// rectangle all of it, a picture at its own size its opaque part.
 std::optional<Rect> opaqueArea(const DrawQuad& q);
 
 // Quads back to front, over the background colour; the list is the stage's size. A quad wholly

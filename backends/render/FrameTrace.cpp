@@ -49,7 +49,7 @@ double compositingFloorMs(int width, int height) {
     constexpr int kRuns = 15;
     auto backdrop = makeBitmap(width, height);
     std::fill(backdrop->pixels.begin(), backdrop->pixels.end(), std::uint8_t{0xFF});
-    backdrop->opaque = true;
+    backdrop->opaquePart = {0, 0, double(width), double(height)};
     DrawList list;
     list.width = width;
     list.height = height;

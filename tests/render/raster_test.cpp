@@ -185,18 +185,24 @@ TEST(Raster, HiddenElementsAndMasksAreNotDrawn) {
 }
 
 // What an opaque picture wholly covers is left out of the list; a see-through or turned cover, or a
-// picture that peeks out, keeps what lies under it.
+// picture that peeks out, keeps what lies under it. A cover with round corners hides what lies
+// under its opaque middle only.
 TEST(Raster, PicturesHiddenUnderAnOpaqueOneAreLeftOut) {
     struct Case {
         const char* name;
-        double coverAlpha, coverRotation, underX;
+        double coverAlpha, coverRotation, coverRadius;
+        Rect under;
         size_t quads;
     };
-    for (const Case& c : {Case{"covered", 1, 0, 40, 1}, Case{"see-through cover", 0.5, 0, 40, 2},
-                          Case{"turned cover", 1, 10, 40, 2}, Case{"peeks out", 1, 0, 5, 2}}) {
+    const Rect middle{40, 40, 60, 60};
+    for (const Case& c :
+         {Case{"covered", 1, 0, 0, middle, 1}, Case{"see-through cover", 0.5, 0, 0, middle, 2},
+          Case{"turned cover", 1, 10, 0, middle, 2}, Case{"peeks out", 1, 0, 0, {5, 40, 60, 60}, 2},
+          Case{"under a round cover's middle", 1, 0, 16, middle, 1},
+          Case{"under a round corner", 1, 0, 16, {21, 21, 10, 10}, 2}}) {
         RenderFixture f;
-        f.box(c.underX, 40, 60, 60, 0xff0000);
-        Element& cover = f.box(20, 20, 120, 120, 0x00ff00);
+        f.box(c.under.x, c.under.y, c.under.width, c.under.height, 0xff0000);
+        Element& cover = f.box(20, 20, 120, 120, 0x00ff00, c.coverRadius);
         cover.alpha = c.coverAlpha;
         cover.rotation = c.coverRotation;
         EXPECT_EQ(f.renderer.build(f.stage).quads.size(), c.quads) << c.name;
