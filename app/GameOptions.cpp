@@ -25,7 +25,7 @@ std::string gameUsage() {
     return "usage: vimble [--stage WxH] [--platform AND|IOS|WIN] [--store-currency CODE] [--control]\n"
            "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite] "
            "[--log-input]\n"
-           "              [--time-draw] [--settings FILE] [--help] [--version]\n"
+           "              [--time-draw] [--frame-trace FILE] [--settings FILE] [--help] [--version]\n"
            "  --stage WxH        open the window at this size instead of the remembered one\n"
            "  --platform P       play as AND or IOS on a simulated phone's advertising, store and sharing\n"
            "  --store-currency C the simulated store's currency code, such as SEK (EUR by default)\n"
@@ -36,6 +36,7 @@ std::string gameUsage() {
            "  --presenter NAME   draw with SDL geometry or one composited picture\n"
            "  --log-input        print input, lifecycle notices and game events on standard output\n"
            "  --time-draw        print the frame stage timings on closing\n"
+           "  --frame-trace FILE write each drawn frame's stage timings to FILE, one JSON line a frame\n"
            "  --settings FILE    read the service addresses and keys from FILE, not the shipped file\n"
            "Keys: arrows, Enter, Space, Esc and M play; F11 or Alt+Enter toggles full screen.\n";
 }
@@ -93,6 +94,10 @@ ParsedGameOptions parseGameOptions(const std::vector<std::string>& args) {
             auto v = value();
             if (!v || v->empty()) return fail("--settings needs a file");
             o.settings = *v;
+        } else if (opt == "--frame-trace") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--frame-trace needs a file");
+            o.frameTrace = *v;
         } else if (opt == "--presenter") {
             auto v = value();
             if (!v || (*v != "geometry" && *v != "composite"))

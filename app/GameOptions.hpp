@@ -19,6 +19,7 @@ struct GameOptions {
     std::string platform;
     std::string storeCurrency = "EUR";  // --store-currency: the simulated store's prices
     std::filesystem::path settings;     // --settings: "" for the settings file shipped with the game
+    std::filesystem::path frameTrace;   // --frame-trace: "" for none
     bool logInput = false;
     bool timeDraw = false;
     bool control = false;

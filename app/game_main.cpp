@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/GameOptions.hpp"
 #include "app/WindowControl.hpp"
 #include "backends/render/Compositor.hpp"
+#include "backends/render/FrameTrace.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/SdlBackend.hpp"
@@ -32,13 +34,22 @@ int say(int code, const std::string& message) {
     return code;
 }
 
-int runGame(const GameOptions& options) {
+int runGame(const GameOptions& options, TraceClock::time_point started) {
     const std::filesystem::path& files = gameFilesDir();
     // Read before anything opens: a bad settings file stops the start with one line naming it.
     Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
     const std::filesystem::path dataDir = privateStorageFolder();
     std::optional<FolderLock> lock = FolderLock::acquire(dataDir);
     if (!lock) return say(kFailed, "the game is already running on the save folder " + dataDir.string());
+    // Opened before the window, so a trace that cannot be written stops the start at once.
+    std::optional<FrameTrace> trace;
+    if (!options.frameTrace.empty()) {
+        try {
+            trace.emplace(options.frameTrace, started);
+        } catch (const std::runtime_error& e) {
+            return say(kCannotStart, e.what());
+        }
+    }
 
     WindowOptions windowOptions{.width = options.width,
                                 .height = options.height,
@@ -52,6 +63,15 @@ int runGame(const GameOptions& options) {
     Renderer renderer(files);
 
     RuntimeConfig config = backend.runtimeConfig();
+    if (trace) {
+        trace->header(config.stageWidth, config.stageHeight);
+        backend.traceFrames(renderer,
+                            [&trace, w = config.stageWidth, h = config.stageHeight](const FrameTiming& t) {
+                                trace->write(t);
+                                // After the first frame, so the time to it is the game's alone.
+                                if (t.frame == 0) trace->floor(compositingFloorMs(w, h));
+                            });
+    }
     config.dataDir = dataDir;
     config.settings = std::move(settings);
     config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(files));
@@ -92,6 +112,7 @@ int runGame(const GameOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = TraceClock::now();
     ParsedGameOptions parsed = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return say(kCannotStart, parsed.error + " (vimble --help lists the options)");
     if (parsed.options.help) {
@@ -103,7 +124,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return runGame(parsed.options);
+        return runGame(parsed.options, started);
     } catch (const NoDisplayError& e) {
         return say(kCannotStart, e.what());
     } catch (const SettingsError& e) {

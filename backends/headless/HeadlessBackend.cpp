@@ -109,18 +109,13 @@ void HeadlessBackend::drawTraced(double stepMs) {
     auto t1 = TraceClock::now();
     compositor_.composite(list);
     auto t2 = TraceClock::now();
-    const RasterStats& raster = renderer_.rasterStatsLastBuild();
-    FrameTiming t;
-    t.frame = frame_;
-    t.at = runtime_.now().count();
-    t.stepMs = stepMs;
-    t.rasteriseMs = raster.ms;
-    t.buildMs = std::max(0.0, msBetween(t0, t1) - raster.ms);
-    t.compositeMs = msBetween(t1, t2);
-    t.rasterised = raster.names;
+    FrameTiming t{
+        .frame = frame_, .at = runtime_.now().count(), .stepMs = stepMs, .compositeMs = msBetween(t1, t2)};
+    t.splitBuild(msBetween(t0, t1), renderer_.rasterStatsLastBuild());
     double composited = 0;
     for (const PixelBox& b : compositor_.changedAreas()) composited += double(b.width) * b.height;
-    t.compositedShare = list.width > 0 && list.height > 0 ? composited / (double(list.width) * list.height) : 0;
+    t.compositedShare =
+        list.width > 0 && list.height > 0 ? composited / (double(list.width) * list.height) : 0;
     traceSink_(t);
 }
 

@@ -5,12 +5,19 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "backends/render/ArtCache.hpp"
 #include "backends/render/Compositor.hpp"
 
 namespace vimble {
 
 double msBetween(TraceClock::time_point from, TraceClock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void FrameTiming::splitBuild(double buildWithRasterMs, const RasterStats& raster) {
+    rasteriseMs = raster.ms;
+    buildMs = std::max(0.0, buildWithRasterMs - raster.ms);
+    rasterised = raster.names;
 }
 
 FrameTrace::FrameTrace(const std::filesystem::path& file, TraceClock::time_point start)

@@ -11,6 +11,7 @@
 namespace vimble {
 
 using TraceClock = std::chrono::steady_clock;
+struct RasterStats;
 
 // Milliseconds from one wall-clock reading to another.
 double msBetween(TraceClock::time_point from, TraceClock::time_point to);
@@ -26,6 +27,8 @@ struct FrameTiming {
     std::vector<std::string> rasterised;  // the elements whose pictures were drawn anew
     double compositedShare = 1;           // how much of the stage was composited (0: nothing changed)
     double totalMs() const { return stepMs + buildMs + rasteriseMs + compositeMs + presentMs; }
+    // Splits the time the renderer's build took, rasterising included, by what it rasterised.
+    void splitBuild(double buildWithRasterMs, const RasterStats& raster);
 };
 
 class FrameTrace {

@@ -287,7 +287,12 @@ const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& buil
     return overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
 }
 
-void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
+void SdlBackend::traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink) {
+    tracedRenderer_ = &renderer;
+    traceSink_ = std::move(sink);
+}
+
+void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     const DrawList& list = frameList(runtime, build);
     Uint64 t1 = SDL_GetPerformanceCounter();
@@ -295,14 +300,25 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build) {
     Uint64 t2 = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_.get());
     Uint64 t3 = SDL_GetPerformanceCounter();
-    ++framesDrawn_;
     if (options_.timeDraw) timer_.add(msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3));
+    if (traceSink_) {
+        FrameTiming t{.frame = framesDrawn_,
+                      .at = runtime.now().count(),
+                      .stepMs = stepMs,
+                      .compositeMs = msBetween(t1, t2),
+                      .presentMs = msBetween(t2, t3)};
+        t.splitBuild(msBetween(t0, t1), tracedRenderer_->rasterStatsLastBuild());
+        traceSink_(t);
+    }
+    ++framesDrawn_;
 }
 
 void SdlBackend::frameNow(Runtime& runtime, const FrameBuilder& build) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
     runtime.frame(clock_.gameTime(SDL_GetTicks64()));
+    double stepMs = msBetween(t0, SDL_GetPerformanceCounter());
     runtime.stage().takeRedrawRequest();  // every frame is drawn while the game is in front
-    if (!clock_.suspended()) drawFrame(runtime, build);
+    if (!clock_.suspended()) drawFrame(runtime, build, stepMs);
 }
 
 std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,

@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/render/FrameTrace.hpp"
 #include "backends/render/OverlayPainter.hpp"
+#include "backends/render/Renderer.hpp"
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
@@ -77,6 +79,10 @@ public:
     // harmless once the window is gone.
     std::function<void()> waker() const;
 
+    // From now on each drawn frame's timings, and what `renderer` rasterised for it, go to `sink`
+    // as soon as the frame is presented.
+    void traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink);
+
     std::string_view presenterName() const { return presenter_->name(); }
     // While minimised, hidden or unfocused the game is suspended: no frames, clock still, sound held.
     bool suspended() const { return clock_.suspended(); }
@@ -108,7 +114,7 @@ private:
     void resume(Runtime& runtime);
     void syncSizes(Runtime* runtime);
     void rememberWindowBox();
-    void drawFrame(Runtime& runtime, const FrameBuilder& build);
+    void drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs);
     void savePrefs();
 
     WindowOptions options_;
@@ -127,6 +133,8 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool closing_ = false;
     std::int64_t framesDrawn_ = 0;
+    const Renderer* tracedRenderer_ = nullptr;
+    std::function<void(const FrameTiming&)> traceSink_;
     // The simulated phone's own screens, drawn over the game.
     OverlayLayer overlay_;
     int drawableWidth_ = 0;

@@ -7,9 +7,10 @@ namespace vimble {
 namespace {
 
 TEST(GameOptions, ReadsEveryOption) {
-    ParsedGameOptions p = parseGameOptions({"--stage", "360x780", "--frames", "60", "--screenshot", "a.png",
-                                            "--presenter", "composite", "--log-input", "--time-draw",
-                                            "--control", "--settings", "loopback.json"});
+    ParsedGameOptions p =
+        parseGameOptions({"--stage", "360x780", "--frames", "60", "--screenshot", "a.png", "--presenter",
+                          "composite", "--log-input", "--time-draw", "--control", "--settings",
+                          "loopback.json", "--frame-trace", "t.jsonl"});
     ASSERT_EQ(p.error, "");
     const GameOptions& o = p.options;
     EXPECT_EQ(o.width, 360);
@@ -18,6 +19,7 @@ TEST(GameOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.presenter, "composite");
     EXPECT_EQ(o.settings, "loopback.json");
+    EXPECT_EQ(o.frameTrace, "t.jsonl");
     EXPECT_TRUE(o.logInput && o.timeDraw && o.control);
     EXPECT_FALSE(o.help || o.version);
     EXPECT_TRUE(parseGameOptions({"--help"}).options.help);
@@ -39,6 +41,7 @@ TEST(GameOptions, AMistakeIsOneMessage) {
         {{"--presenter", "opengl"}, "--presenter needs geometry or composite"},
         {{"--settings"}, "--settings needs a file"},
         {{"--settings", ""}, "--settings needs a file"},
+        {{"--frame-trace"}, "--frame-trace needs a file"},
     };
     for (const auto& [args, expected] : cases) {
         ParsedGameOptions p = parseGameOptions(args);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# vimble's command line and its refusals to start: --help and --version, a bad option, no display
-# (one line, exit 2, at once), and a second game on the same save folder (exit 1), whose lock goes
-# with the first game even when that one is killed.
+# vimble's command line and its refusals to start: --help and --version, a bad option, a frame trace
+# that cannot be written, no display (one line, exit 2, at once), and a second game on the same save
+# folder (exit 1), whose lock goes with the first game even when that one is killed.
 set -u
 vimble=${1:?usage: command_line_test.sh PATH_TO_VIMBLE VERSION}
 version=${2:?usage: command_line_test.sh PATH_TO_VIMBLE VERSION}
@@ -17,6 +17,12 @@ grep -q '^usage: vimble' "$out/help" || fail "--help printed: $(cat "$out/help")
 rc=$?
 [ $rc -eq 2 ] || fail "a bad option exited $rc"
 [ "$(wc -l <"$out/stderr")" -eq 1 ] && [ ! -s "$out/stdout" ] || fail "a bad option said: $(cat "$out/stderr")"
+
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$out/data" "$vimble" --frame-trace "$out/no/such/dir/t.jsonl" \
+    >"$out/stdout" 2>"$out/stderr"
+rc=$?
+[ $rc -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] || fail "an unwritable trace exited $rc: $(cat "$out/stderr")"
+grep -q 'frame trace' "$out/stderr" || fail "an unwritable trace said: $(cat "$out/stderr")"
 
 start=$(date +%s%N)
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$out/data" "$vimble" >"$out/stdout" 2>"$out/stderr"

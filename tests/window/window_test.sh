@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's real window under a virtual X server: it opens, runs frames and writes a screenshot of
 # the portrait frame; xdotool's mouse reaches the stage as pointer events; hiding and showing the
-# window gives one deactivate and one activate; a resize reaches the stage.
+# window gives one deactivate and one activate; a resize reaches the stage; --frame-trace writes a
+# line for each frame drawn, with either presenter.
 set -u
 vimble=${1:?usage: window_test.sh PATH_TO_VIMBLE}
 . "$(dirname "${BASH_SOURCE[0]}")/window_env.sh"
@@ -29,7 +30,32 @@ assert (width, height) == (540, 960), f"the screenshot is {width}x{height}, not 
 print("screenshot 540x960")
 PY
 
-# 2. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
+# 2. The frame trace: the stage, the floor, then one line for each frame drawn, from 0 on.
+for presenter in geometry composite; do
+    "$vimble" --stage 540x960 --frames 20 --presenter $presenter --frame-trace "$work/trace-$presenter.jsonl" \
+        >"$work/trace.log" 2>&1 || { cat "$work/trace.log"; fail "vimble --frame-trace exited $?"; }
+    python3 - "$work/trace-$presenter.jsonl" $presenter <<'PY' || exit 1
+import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1])]
+assert lines[0] == {"stage": {"width": 540, "height": 960}}, f"the first line is {lines[0]}"
+floors = [l["floor_ms"] for l in lines if "floor_ms" in l]
+assert len(floors) == 1 and floors[0] > 0, f"the floor lines are {floors}"
+frames = [l for l in lines if "frame" in l]
+assert [f["frame"] for f in frames] == list(range(20)), f"frames {[f['frame'] for f in frames]}"
+keys = {"at", "since_start_ms", "total_ms", "step_ms", "build_ms", "rasterise_ms", "composite_ms",
+        "present_ms", "rasterised"}
+for f in frames:
+    assert keys <= f.keys(), f"frame {f['frame']} lacks {keys - f.keys()}"
+    assert all(f[k] >= 0 for k in keys - {"rasterised"}), f"a negative time in {f}"
+first = frames[0]
+assert first["since_start_ms"] > 0 and first["rasterised"], f"frame 0 is {first}"
+assert frames[-1]["since_start_ms"] > first["since_start_ms"], "since_start_ms does not grow"
+print(f"{sys.argv[2]}: frame 0 at {first['since_start_ms']:.1f} ms from the start, "
+      f"{len(first['rasterised'])} pictures rasterised")
+PY
+done
+
+# 3. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
 "$vimble" --stage 540x960 --frames 1800 --log-input >"$work/run.log" 2>&1 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
