@@ -112,10 +112,7 @@ void HeadlessBackend::drawTraced(double stepMs) {
     FrameTiming t{
         .frame = frame_, .at = runtime_.now().count(), .stepMs = stepMs, .compositeMs = msBetween(t1, t2)};
     t.splitBuild(msBetween(t0, t1), renderer_.rasterStatsLastBuild());
-    double composited = 0;
-    for (const PixelBox& b : compositor_.changedAreas()) composited += double(b.width) * b.height;
-    t.compositedShare =
-        list.width > 0 && list.height > 0 ? composited / (double(list.width) * list.height) : 0;
+    t.compositedShare = shareOfStage(compositor_.changedAreas(), list.width, list.height);
     traceSink_(t);
 }
 

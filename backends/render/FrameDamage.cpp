@@ -98,6 +98,13 @@ private:
 
 }  // namespace
 
+double shareOfStage(const std::vector<PixelBox>& areas, int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    double covered = 0;
+    for (const PixelBox& b : areas) covered += double(area(b));
+    return covered / (double(width) * height);
+}
+
 FrameDamage::Drawn FrameDamage::remember(const DrawQuad& q, int width, int height) {
     Drawn d{q.bitmap,   nullptr, q.bitmap ? q.bitmap->version : 0, q.transform, q.alpha, q.clip, q.fill,
             q.fillArea, {}};

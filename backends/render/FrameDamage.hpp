@@ -19,6 +19,9 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 
+// How much of a stage of that size the areas cover, 0 to 1.
+double shareOfStage(const std::vector<PixelBox>& areas, int width, int height);
+
 class FrameDamage {
 public:
     // The areas whose pixels may differ from the last list's, and remembers this list. The whole

@@ -17,6 +17,9 @@ public:
 
     void draw(const DrawList& list) override;
     std::string_view name() const override { return "composite"; }
+    double compositedShare(const DrawList& list) const override {
+        return shareOfStage(compositor_.changedAreas(), list.width, list.height);
+    }
 
 private:
     SDL_Renderer* renderer_;

@@ -306,7 +306,8 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double s
                       .at = runtime.now().count(),
                       .stepMs = stepMs,
                       .compositeMs = msBetween(t1, t2),
-                      .presentMs = msBetween(t2, t3)};
+                      .presentMs = msBetween(t2, t3),
+                      .compositedShare = presenter_->compositedShare(list)};
         t.splitBuild(msBetween(t0, t1), tracedRenderer_->rasterStatsLastBuild());
         traceSink_(t);
     }
