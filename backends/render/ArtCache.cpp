@@ -1,12 +1,14 @@
 // When to draw an element's picture again, at which transform, and how much of it.
 #include "backends/render/ArtCache.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/FreedMemory.hpp"
+#include "backends/render/PictureBatch.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
@@ -26,6 +28,9 @@ constexpr double kMaxStretch = 1.25;
 // Pictures dropped in one frame beyond this are a screen or a popup gone (a quarter of a 360 x 780
 // stage); fewer are the churn of animation, not worth a trim of the heap.
 constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
+// Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
+// about a band for each paint thread, so a backdrop waiting under a popup is ready in a few frames.
+constexpr std::size_t kAheadPixels = 4 * PictureBatch::kBandPixels;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
@@ -119,36 +124,51 @@ void appendMaskPath(cairo_t* cr, const Element& mask, const Matrix& toDevice) {
     }
 }
 
+bool opaquePaint(const Paint& p) {
+    const bool stopsOpaque =
+        !p.stops.empty() &&
+        std::all_of(p.stops.begin(), p.stops.end(), [](const GradientStop& s) { return s.colour.a >= 1; });
+    switch (p.kind) {
+        case Paint::Kind::Solid:
+            return p.colour.a >= 1;
+        case Paint::Kind::Linear:
+            return stopsOpaque && (p.from.x != p.to.x || p.from.y != p.to.y);
+        case Paint::Kind::Radial:
+            // Only a circle inside the other paints every point (padded past both).
+            return stopsOpaque &&
+                   std::hypot(p.to.x - p.from.x, p.to.y - p.from.y) + p.innerRadius <= p.outerRadius;
+        case Paint::Kind::None:
+            break;
+    }
+    return false;
+}
+
+// The whole pixels a picture surely shows opaque, known before it is painted: the largest of its
+// axis-aligned rectangles filled with an opaque paint (whatever is drawn over it keeps it opaque).
+std::optional<Rect> surelyOpaquePixels(const Graphics& g, const Matrix& toDevice, int width, int height) {
+    if (toDevice.b != 0 || toDevice.c != 0) return std::nullopt;
+    std::optional<Rect> largest;
+    for (const Shape& shape : g.shapes()) {
+        if (!opaquePaint(shape.fill)) continue;
+        auto rect = axisRectangle(shape.ops);
+        if (!rect) continue;
+        Rect d = toDevice.transformRect(*rect);
+        double x0 = std::max(0.0, std::ceil(d.x)), y0 = std::max(0.0, std::ceil(d.y));
+        double x1 = std::min(double(width), std::floor(d.right()));
+        double y1 = std::min(double(height), std::floor(d.bottom()));
+        if (x1 <= x0 || y1 <= y0) continue;
+        Rect covered{x0, y0, x1 - x0, y1 - y0};
+        if (!largest || covered.width * covered.height > largest->width * largest->height) largest = covered;
+    }
+    return largest;
+}
+
 }  // namespace
 
 Rect intersect(const Rect& r, const Rect& s) {
     double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
     double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
-}
-
-// The opaque run through the middle row, grown up and down while every row stays opaque across
-// it: for backdrops and panels (opaque but for soft edges, round corners or a margin) most of them.
-Rect opaquePart(const Bitmap& b) {
-    auto row = [&b](int y) {
-        return reinterpret_cast<const std::uint32_t*>(b.pixels.data() + static_cast<size_t>(y) * b.stride);
-    };
-    auto opaque = [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; };
-    const int cx = b.width / 2, cy = b.height / 2;
-    if (b.width < 3 || b.height < 3 || !opaque(row(cy)[cx])) return {};
-    int x0 = cx, x1 = cx + 1;
-    while (x0 > 0 && opaque(row(cy)[x0 - 1])) --x0;
-    while (x1 < b.width && opaque(row(cy)[x1])) ++x1;
-    auto rowOpaque = [&](int y) {
-        const std::uint32_t* r = row(y);
-        for (int x = x0; x < x1; ++x)
-            if (!opaque(r[x])) return false;
-        return true;
-    };
-    int y0 = cy, y1 = cy + 1;
-    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
-    while (y1 < b.height && rowOpaque(y1)) ++y1;
-    return {double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
 }
 
 std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops) {
@@ -194,7 +214,8 @@ void ArtCache::beginFrame(std::size_t poolBytes) {
 }
 
 void ArtCache::pool(ContentEntry& entry) {
-    if (entry.bitmap && !entry.drawnShapes.empty())
+    // A picture whose hidden rows are not painted yet is no picture to show again.
+    if (entry.bitmap && !entry.drawnShapes.empty() && !pictures_.unfinished(*entry.bitmap))
         pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap);
 }
 
@@ -216,7 +237,7 @@ void ArtCache::endFrame() {
 }
 
 std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {
-    auto b = makeBitmap(width, height);
+    auto b = bitmapWithoutPixels(width, height);
     b->version = ++bitmapVersion_;
     ++stats_.pictures;
     stats_.names.push_back(e.name.empty() ? e.className : e.name);
@@ -309,6 +330,8 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
     }
     entry.origin = {region.x, region.y};
     entry.region = region;
+    entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * raster,
+                                            static_cast<int>(region.width), static_cast<int>(region.height));
     entry.drawnShapes.clear();
     if (dynamic_cast<const TextField*>(&e) == nullptr && !anew_) {
         entry.drawnShapes = e.graphics().shapes();
@@ -320,34 +343,42 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& ra
 
 void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice) {
     const bool text = dynamic_cast<const TextField*>(&e) != nullptr;
-    auto paint = [this, bitmap, toDevice, &e, text] {
+    if (!text && !anew_) {
+        pictures_.add(std::move(bitmap), e.graphics(), toDevice);
+        return;
+    }
+    auto started = TraceClock::now();
+    allocatePixels(*bitmap);
+    if (text) {
         SurfacePtr surface = surfaceOver(*bitmap);
         ContextPtr cr(cairo_create(surface.get()));
         cairo_matrix_t cm = toCairo(toDevice);
         cairo_set_matrix(cr.get(), &cm);
-        if (text) {
-            paintContent(cr.get(), e);
-        } else {
-            paintGraphics(cr.get(), e.graphics());
-        }
+        paintContent(cr.get(), e);
         cr.reset();
         cairo_surface_flush(surface.get());
-        bitmap->opaquePart = opaquePart(*bitmap);
-    };
-    if (!text && !anew_) {
-        pending_.push_back(std::move(paint));
-        return;
+    } else {
+        paintRows(*bitmap, e.graphics(), toDevice, 0, bitmap->height);
     }
-    auto started = TraceClock::now();
-    paint();
+    bitmap->opaquePart = opaquePart(*bitmap);
     stats_.ms += msBetween(started, TraceClock::now());
 }
 
-void ArtCache::finishPictures() {
+void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBatch::SeenRows& seen) {
     auto started = TraceClock::now();
-    workers_.run(pending_);
-    pending_.clear();
+    for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels)) b->version = ++bitmapVersion_;
     stats_.ms += msBetween(started, TraceClock::now());
+}
+
+std::optional<Rect> ArtCache::opaqueOnStage(const Element& e, const DrawQuad& q) const {
+    const Matrix& t = q.transform;
+    if (!q.bitmap || t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0) return std::nullopt;
+    auto it = content_.find(&e);
+    if (it == content_.end() || it->second.bitmap != q.bitmap || !it->second.opaquePixels)
+        return std::nullopt;
+    const Rect& r = *it->second.opaquePixels;
+    // Placed at whole pixels, as the compositor places a translated picture.
+    return Rect{r.x + std::round(t.tx), r.y + std::round(t.ty), r.width, r.height};
 }
 
 std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
@@ -371,6 +402,7 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
         entry.origin = {region.x, region.y};
         auto started = TraceClock::now();
         entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
+        allocatePixels(*entry.bitmap);
         SurfacePtr surface = surfaceOver(*entry.bitmap);
         ContextPtr cr(cairo_create(surface.get()));
         Matrix toDevice = Matrix::translate(-region.x, -region.y);

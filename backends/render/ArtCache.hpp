@@ -12,6 +12,7 @@
 
 #include "backends/render/DrawList.hpp"
 #include "backends/render/PaintWorkers.hpp"
+#include "backends/render/PictureBatch.hpp"
 #include "backends/render/PicturePool.hpp"
 #include "backends/render/TextLayout.hpp"
 #include "runtime/display/Element.hpp"
@@ -37,8 +38,11 @@ public:
     // Every picture drawn anew each frame exactly as shown, on this thread: the plain way of
     // drawing, against which the cached pictures are checked.
     void drawEverythingAnew(bool on) { anew_ = on; }
-    // Finishes the pictures the frame asked for: every quad handed out is drawn after it.
-    void finishPictures();
+    // Paints the pictures the frame asked for, where `seen` says they show (the rest is painted
+    // ahead in the frames that follow), and of the pictures waiting from earlier frames what shows
+    // now. After it every quad handed out that is `shown` (composited) has its pixels, right
+    // wherever it can be seen.
+    void finishPictures(const PictureBatch::Shown& shown, const PictureBatch::SeenRows& seen);
     void endFrame();
 
     // The quad that shows the element's own content under the stage matrix m, or nothing when it
@@ -46,6 +50,10 @@ public:
     std::optional<DrawQuad> contentQuad(const Element& e, const Matrix& m, const Rect& stageRect);
     // The element and its subtree drawn into one picture cut by the shape of its mask.
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
+
+    // The stage pixels the quad of the element's content surely paints opaque, known before its
+    // picture is painted (see contentQuad), when it is placed without scaling or turning.
+    std::optional<Rect> opaqueOnStage(const Element& e, const DrawQuad& q) const;
 
     // Pictures drawn during the current (or last) frame.
     int rasterisedThisFrame() const { return stats_.pictures; }
@@ -65,8 +73,9 @@ private:
         Matrix clippedAt;      // the stage matrix it was cut at
         Matrix lastSeen;
         std::uint64_t lastFrame = 0;
-        Rect region;                     // the picture's box in raster space
-        std::vector<Shape> drawnShapes;  // what the picture shows, for the pool (empty for text)
+        Rect region;                       // the picture's box in raster space
+        std::optional<Rect> opaquePixels;  // what it surely shows opaque, in its pixels
+        std::vector<Shape> drawnShapes;    // what the picture shows, for the pool (empty for text)
     };
     struct MaskedEntry {
         ElementRef owner;
@@ -76,15 +85,16 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
-    // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
-    // text engine keeps its layouts and fonts for one thread).
     // The element as a flat rectangle with whole-pixel edges on the stage, when it is one: a quad
     // without a picture, so a dimmed backdrop costs no bitmap of the stage's size.
     std::optional<DrawQuad> flatQuad(const Element& e, const Matrix& m, const Rect& stageRect) const;
+    // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
+    // text engine keeps its layouts and fonts for one thread).
     void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
     void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
                    const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
+    // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
     void pool(ContentEntry& entry);
 
@@ -96,7 +106,7 @@ private:
     RasterStats stats_;
     PicturePool pool_;
     PaintWorkers workers_;
-    std::vector<std::function<void()>> pending_;
+    PictureBatch pictures_;
     bool anew_ = false;
 };
 

@@ -63,12 +63,21 @@ cairo_matrix_t toCairo(const Matrix& m) {
 }
 
 std::shared_ptr<Bitmap> makeBitmap(int width, int height) {
+    auto b = bitmapWithoutPixels(width, height);
+    allocatePixels(*b);
+    return b;
+}
+
+std::shared_ptr<Bitmap> bitmapWithoutPixels(int width, int height) {
     auto b = std::make_shared<Bitmap>();
     b->width = width;
     b->height = height;
     b->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    b->pixels.assign(static_cast<size_t>(b->stride) * static_cast<size_t>(height), 0);
     return b;
+}
+
+void allocatePixels(Bitmap& bitmap) {
+    bitmap.pixels.assign(static_cast<size_t>(bitmap.stride) * static_cast<size_t>(bitmap.height), 0);
 }
 
 SurfacePtr surfaceOver(const Bitmap& bitmap) {

@@ -23,6 +23,11 @@ cairo_matrix_t toCairo(const Matrix& m);
 
 // A cleared bitmap of that size, laid out as Cairo wants it.
 std::shared_ptr<Bitmap> makeBitmap(int width, int height);
+// The same without its pixels yet: the thread that paints it allocates them, so a screen's large
+// pictures do not fault their pages in one after another on the game's thread.
+std::shared_ptr<Bitmap> bitmapWithoutPixels(int width, int height);
+// Gives the bitmap its pixels, cleared.
+void allocatePixels(Bitmap& bitmap);
 // A Cairo surface over the bitmap's pixels (no copy); the bitmap must outlive it. Cairo only
 // reads through it when it is used as a source.
 SurfacePtr surfaceOver(const Bitmap& bitmap);

@@ -1,4 +1,4 @@
-// Trimming the C library's heap on demand.
+// The C library's heap: trimmed on demand, one for every thread.
 #include "backends/render/FreedMemory.hpp"
 
 #include <malloc.h>
@@ -7,6 +7,10 @@ namespace vimble {
 
 void returnFreedMemory() {
     malloc_trim(0);
+}
+
+void shareOneHeap() {
+    mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace vimble

@@ -8,4 +8,9 @@ namespace vimble {
 // costs the animations more time than it saves memory at the peak.
 void returnFreedMemory();
 
+// Threads started after this allocate from the one heap the game's thread uses. The paint threads
+// allocate the pictures: heaps of their own would each keep their freed pages apart from the
+// others' and raise the peak by 5 to 8 MB at full HD.
+void shareOneHeap();
+
 }  // namespace vimble

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "backends/render/FreedMemory.hpp"
+
 namespace vimble {
 
 PaintWorkers::PaintWorkers(unsigned threads) {
+    if (threads > 0) shareOneHeap();
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 

@@ -23,6 +23,9 @@ public:
     // must touch nothing but what they were given (each its own picture).
     void run(const std::vector<std::function<void()>>& jobs);
 
+    // The threads beside the caller's.
+    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+
     // Threads a renderer uses on this machine: a phone's few cores, leaving one to the game.
     static unsigned defaultThreads();
 

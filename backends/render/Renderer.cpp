@@ -32,29 +32,86 @@ const DrawList& Renderer::build(Stage& stage) {
     list_.height = stage.stageHeight();
     list_.background = Colour::hex(0x000000);
     list_.quads.clear();
+    opaqueAreas_.clear();
     stageRect_ = {0, 0, double(list_.width), double(list_.height)};
     cache_.beginFrame(static_cast<std::size_t>(kPoolStages * 4 * list_.width * list_.height));
     walk(stage, Matrix{}, 1.0, std::nullopt);
-    cache_.finishPictures();
+    // What the frame shows decides which rows of the new pictures must be painted now.
+    std::vector<bool> hidden = hiddenQuads();
+    auto shown = [&](const Bitmap& b) {
+        for (size_t i = 0; i < list_.quads.size(); ++i)
+            if (list_.quads[i].bitmap.get() == &b && !hidden[i]) return true;
+        return false;
+    };
+    cache_.finishPictures(shown, [&](const Bitmap& b, int y0, int y1) { return seen(hidden, b, y0, y1); });
     cache_.endFrame();
     dropHiddenQuads();
     return list_;
 }
 
-void Renderer::dropHiddenQuads() {
+std::optional<Rect> Renderer::opaqueArea(size_t i) const {
+    // What the painted picture shows opaque, or what its shapes promise before it is painted.
+    const DrawQuad& q = list_.quads[i];
+    std::optional<Rect> painted = vimble::opaqueArea(q);
+    std::optional<Rect> promised = q.alpha < 1 || q.clip ? std::nullopt : opaqueAreas_[i];
+    if (!painted || (promised && promised->width * promised->height > painted->width * painted->height))
+        return promised;
+    return painted;
+}
+
+std::vector<bool> Renderer::hiddenQuads() {
     // Full-screen backdrops stack up (the splash under the challenge's plank wall under the table):
     // drawing what a later opaque picture covers only costs time.
-    std::vector<Rect> covers;  // opaque rects of the quads in front, walking from the front
+    covers_.clear();  // opaque rects of the quads in front, walking from the front
     std::vector<bool> hidden(list_.quads.size(), false);
     for (size_t i = list_.quads.size(); i-- > 0;) {
-        const DrawQuad& q = list_.quads[i];
-        Rect r = placedArea(q);
-        for (const Rect& c : covers)
+        // Only what lands on the stage, in the whole pixels the compositor touches, needs covering.
+        Rect placed = placedArea(list_.quads[i]);
+        double x0 = std::floor(placed.x), y0 = std::floor(placed.y);
+        Rect r =
+            intersect({x0, y0, std::ceil(placed.right()) - x0, std::ceil(placed.bottom()) - y0}, stageRect_);
+        for (const auto& [front, c] : covers_)
             if (r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom())
                 hidden[i] = true;
         if (hidden[i]) continue;
-        if (auto area = opaqueArea(q)) covers.push_back(*area);
+        if (auto area = opaqueArea(i)) covers_.push_back({i, *area});
     }
+    return hidden;
+}
+
+bool Renderer::seen(const std::vector<bool>& hidden, const Bitmap& b, int y0, int y1) const {
+    for (size_t i = 0; i < list_.quads.size(); ++i) {
+        const DrawQuad& q = list_.quads[i];
+        if (q.bitmap.get() != &b || hidden[i]) continue;
+        Rect area = stageRect_;
+        if (q.clip) {
+            // Whole pixels, as the compositor clips.
+            double x0 = std::round(q.clip->x), cy0 = std::round(q.clip->y);
+            area = intersect(area,
+                             {x0, cy0, std::round(q.clip->right()) - x0, std::round(q.clip->bottom()) - cy0});
+        }
+        const Matrix& t = q.transform;
+        if (t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0) {
+            // Resampled: every row may reach the pixels around it.
+            if (!intersect(placedArea(q), area).empty()) return true;
+            continue;
+        }
+        // Copied at whole pixels.
+        Rect on =
+            intersect({std::round(t.tx), std::round(t.ty) + y0, double(b.width), double(y1 - y0)}, area);
+        if (on.empty()) continue;
+        bool covered = false;
+        for (const auto& [front, c] : covers_)
+            if (front > i && on.x >= c.x && on.y >= c.y && on.right() <= c.right() &&
+                on.bottom() <= c.bottom())
+                covered = true;
+        if (!covered) return true;
+    }
+    return false;
+}
+
+void Renderer::dropHiddenQuads() {
+    std::vector<bool> hidden = hiddenQuads();
     size_t kept = 0;
     for (size_t i = 0; i < list_.quads.size(); ++i)
         if (!hidden[i]) list_.quads[kept++] = std::move(list_.quads[i]);
@@ -75,6 +132,7 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
                 q->alpha = alpha;
                 q->clip = clip;
                 list_.quads.push_back(std::move(*q));
+                opaqueAreas_.push_back(std::nullopt);
             }
             return;
         }
@@ -82,6 +140,7 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
     if (auto q = cache_.contentQuad(e, m, stageRect_)) {
         q->alpha = alpha;
         q->clip = clip;
+        opaqueAreas_.push_back(cache_.opaqueOnStage(e, *q));
         list_.quads.push_back(std::move(*q));
     }
     for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip);

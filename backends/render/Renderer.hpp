@@ -33,12 +33,20 @@ public:
 
 private:
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
+    // The stage area the i-th quad surely paints opaque, if any.
+    std::optional<Rect> opaqueArea(size_t i) const;
+    // Which quads an opaque one in front covers whole; notes the covers of those shown.
+    std::vector<bool> hiddenQuads();
+    // Whether rows [y0, y1) of the picture show on the stage, not covered by an opaque quad in front.
+    bool seen(const std::vector<bool>& hidden, const Bitmap& b, int y0, int y1) const;
     void dropHiddenQuads();
 
     FontLibrary fonts_;
     CairoTextEngine text_;
     ArtCache cache_;
     DrawList list_;
+    std::vector<std::optional<Rect>> opaqueAreas_;  // beside each quad: see ArtCache::opaqueOnStage
+    std::vector<std::pair<size_t, Rect>> covers_;   // the last hiddenQuads(): quad, opaque area
     Rect stageRect_;
 };
 

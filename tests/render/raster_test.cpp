@@ -209,6 +209,82 @@ TEST(Raster, PicturesHiddenUnderAnOpaqueOneAreLeftOut) {
     }
 }
 
+// A picture that is not opaque to its edges still hides what lies under a rectangle it fills with
+// an opaque paint, known before it is painted; a see-through paint or picture, or a radial paint
+// that leaves points outside its cone, hides nothing.
+TEST(Raster, ARectangleFilledOpaqueInsideAPictureHidesWhatLiesUnderIt) {
+    const std::vector<GradientStop> opaqueStops{{0, Colour::hex(0x102030)}, {1, Colour::hex(0x302010)}};
+    Paint focal = Paint::radial({100, 100}, 60, opaqueStops);
+    focal.from = {190, 100};  // the inner circle outside the outer one
+    focal.innerRadius = 5;
+    struct Case {
+        const char* name;
+        Paint fill;
+        double alpha;
+        size_t quads;
+    };
+    for (const Case& c : {Case{"solid", Paint::solid(Colour::hex(0x00ff00)), 1, 1},
+                          Case{"see-through", Paint::solid(Colour::hex(0x00ff00, 0.9)), 1, 2},
+                          Case{"faded", Paint::solid(Colour::hex(0x00ff00)), 0.6, 2},
+                          Case{"linear", Paint::linear({0, 40}, {0, 160}, opaqueStops), 1, 1},
+                          Case{"radial", Paint::radial({100, 100}, 60, opaqueStops), 1, 1},
+                          Case{"radial with a cone", focal, 1, 2}}) {
+        RenderFixture f;
+        f.box(60, 60, 40, 40, 0xff0000);
+        auto cover = std::make_unique<Element>();
+        cover->graphics().beginFill(0x000000, 0.3);  // a soft margin: the picture is not opaque inside
+        cover->graphics().drawRect(10, 10, 180, 180);
+        cover->graphics().endFill();
+        cover->graphics().beginFill(c.fill);
+        cover->graphics().drawRect(40.5, 40, 120, 120);
+        cover->graphics().endFill();
+        cover->alpha = c.alpha;
+        f.add(std::move(cover));
+        EXPECT_EQ(f.renderer.build(f.stage).quads.size(), c.quads) << c.name;
+    }
+}
+
+// A backdrop under an opaque popup is painted ahead over the frames that follow, and whenever the
+// popup goes or moves, the backdrop shows as it would drawn at once.
+TEST(Raster, APictureUnderAnOpaqueOneIsPaintedAheadAndShowsWhenUncovered) {
+    struct Case {
+        int framesCovered;
+        double coverMovesTo;  // its x once it moves; past the stage, it is hidden
+    };
+    for (const Case& c : {Case{1, 2000}, Case{2, 450}, Case{3, 2000}, Case{8, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.framesCovered << " frames, then at x " << c.coverMovesTo);
+        Stage stage{1000, 1000};
+        Renderer cached{gameFilesDir()}, anew{gameFilesDir()};
+        anew.drawEverythingAnew(true);
+        Compositor compositor, reference;
+        auto picture = [&](Paint firstFill, Point at) -> Element& {
+            auto e = std::make_unique<Element>();
+            e->graphics().beginFill(std::move(firstFill));
+            e->graphics().drawRect(0, 0, 1000, 1000);
+            e->graphics().endFill();
+            e->graphics().beginFill(0xffffff, 0.5);
+            e->graphics().drawCircle(500, 500, 420.5);
+            e->graphics().endFill();
+            e->x = at.x;
+            e->y = at.y;
+            return stage.addChild(std::move(e));
+        };
+        picture(Paint::linear({0, 0}, {0, 1000}, {{0, Colour::hex(0x224466)}, {1, Colour::hex(0x886622)}}),
+                {0, 0});
+        Element& cover = picture(
+            Paint::radial({500, 500}, 800, {{0, Colour::hex(0x113311)}, {1, Colour::hex(0x331111)}}), {0, 0});
+        for (int i = 0; i < c.framesCovered; ++i) compositor.composite(cached.build(stage));
+        cover.x = c.coverMovesTo;
+        const Bitmap& shown = compositor.composite(cached.build(stage));
+        const Bitmap& expected = reference.composite(anew.build(stage));
+        ASSERT_EQ(shown.pixels.size(), expected.pixels.size());
+        int most = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i)
+            most = std::max(most, std::abs(int(shown.pixels[i]) - int(expected.pixels[i])));
+        EXPECT_LE(most, 1);
+    }
+}
+
 // A flat rectangle whose edges fall on whole pixels (or off the stage) is filled without a picture,
 // and shows the same pixels as its drawn picture; any other is drawn as before.
 TEST(Raster, FlatRectangleWithWholePixelEdgesIsFilledWithoutAPicture) {
