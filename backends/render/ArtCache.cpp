@@ -228,6 +228,7 @@ void ArtCache::endFrame() {
     };
     for (auto& [element, entry] : content_)
         if (entry.lastFrame != frame_) pool(entry);
+    pool_.trim();
     std::erase_if(content_, unseen);
     std::erase_if(masked_, unseen);
     text_.dropUnused();

@@ -22,7 +22,6 @@ void PicturePool::put(std::vector<Shape> shapes, const Matrix& raster, const Rec
     if (!bitmap || bitmap->pixels.size() > budget_) return;
     bytes_ += bitmap->pixels.size();
     kept_.push_back({std::move(shapes), raster, region, std::move(bitmap), frame_});
-    trimToBudget();
 }
 
 std::shared_ptr<Bitmap> PicturePool::take(const std::vector<Shape>& shapes, const Matrix& raster,

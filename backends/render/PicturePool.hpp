@@ -17,9 +17,9 @@ namespace vimble {
 class PicturePool {
 public:
     // Keeps a picture of these shapes drawn under `raster` into `region` (the picture's box in that
-    // space). Past the budget the pictures kept longest go first, and of those kept in the same
-    // frame (a screen let go at once) the smallest first: a full-screen backdrop costs the most to
-    // draw again.
+    // space), until trim() or the next setBudget() finds the pool past its budget: then the
+    // pictures kept longest go first, and of those kept in the same frame (a screen let go at once)
+    // the smallest first, as a full-screen backdrop costs the most to draw again.
     void put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
              std::shared_ptr<Bitmap> bitmap);
     // The picture of exactly these shapes under exactly this raster and region, taken out of the
@@ -31,6 +31,10 @@ public:
     // pictures longer would only raise the memory of the screens that follow.
     void setBudget(std::size_t bytes);
     static constexpr std::uint64_t kKeptFrames = 120;
+    // Lets go of what is past the budget. Call once the frame has taken back what it shows: a
+    // screen let go and the one built in its place in the same frame share their art (the splash's
+    // title card under the terms), which a trim at each put could let go first.
+    void trim() { trimToBudget(); }
     std::size_t bytes() const { return bytes_; }
 
 private:

@@ -34,13 +34,15 @@ TEST(PicturePool, LetsTheOldestAndSmallestGoBeyondItsBudget) {
     PicturePool pool;
     const size_t small = makeBitmap(10, 10)->pixels.size(), large = makeBitmap(30, 30)->pixels.size();
     pool.setBudget(large + small);
-    std::weak_ptr<Bitmap> older = makeBitmap(10, 10);
-    auto olderKept = older.lock();
+    auto olderKept = makeBitmap(10, 10);
+    std::weak_ptr<Bitmap> older = olderKept;
     pool.put(square(1), Matrix{}, {0, 0, 10, 10}, olderKept);
     olderKept.reset();
     pool.setBudget(large + small);  // the next frame: a screen of one backdrop and one button goes
     pool.put(square(2), Matrix{}, {0, 0, 30, 30}, makeBitmap(30, 30));
     pool.put(square(3), Matrix{}, {0, 0, 10, 10}, makeBitmap(10, 10));
+    EXPECT_FALSE(older.expired()) << "kept until the frame has taken what it shows";
+    pool.trim();
     EXPECT_TRUE(older.expired());
     EXPECT_EQ(pool.bytes(), large + small);
     pool.setBudget(large);
