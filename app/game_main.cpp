@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +37,9 @@ int say(int code, const std::string& message) {
 
 int runGame(const GameOptions& options, TraceClock::time_point started) {
     const std::filesystem::path& files = gameFilesDir();
+    // The art is read while the window and its renderer open (the renderer takes the longest).
+    std::future<ArtLibrary> art =
+        std::async(std::launch::async, [&files] { return ArtLibrary::load(files); });
     // Read before anything opens: a bad settings file stops the start with one line naming it.
     Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
     const std::filesystem::path dataDir = privateStorageFolder();
@@ -74,7 +78,7 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
     }
     config.dataDir = dataDir;
     config.settings = std::move(settings);
-    config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(files));
+    config.art = std::make_shared<const ArtLibrary>(art.get());
     if (!options.platform.empty()) config.device.platform = options.platform;
     config.extensions =
         extensionsFor(config.device.platform, SimulationMode::Interactive, options.storeCurrency);

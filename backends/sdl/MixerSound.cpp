@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -72,21 +73,21 @@ MixerSound::AudioDevice::~AudioDevice() {
 MixerSound::MixerSound(const std::filesystem::path& soundDir)
     : list_(SoundList::load(soundDir)), channelPlayback_(kChannels, 0) {
     for (const std::string& name : list_.names()) {
-        std::filesystem::path file = list_.file(name);
-        if (!device_.open) {
-            checkSilently(file);
-            continue;
-        }
-        Chunk chunk(Mix_LoadWAV(file.string().c_str()));
-        if (!chunk) throw SoundError("sound file " + file.string() + " cannot be loaded: " + Mix_GetError());
-        bank_.emplace(name, std::move(chunk));
+        checkFile(list_.file(name));
+        // The mixer decodes only with a device open; silent, the check is all there is.
+        if (device_.open) toDecode_.emplace_back(name, list_.file(name));
     }
 }
 
-// Silent, the assets are still read, so that a missing or foreign file fails every start alike.
-// The mixer decodes only with a device open, so its first page is checked instead: an Ogg page
-// ("OggS") whose first packet is a Vorbis identification header ("\x01vorbis" at byte 28).
-void MixerSound::checkSilently(const std::filesystem::path& file) {
+void MixerSound::startDecoding() {
+    if (toDecode_.empty()) return;
+    decoding_ = std::async(std::launch::async, decode, std::exchange(toDecode_, {}));
+}
+
+// Read at start whether or not the sound plays, so that a missing or foreign file fails every
+// start alike, before the window opens: the file's first Ogg page ("OggS") must carry a Vorbis
+// identification header ("\x01vorbis" at byte 28).
+void MixerSound::checkFile(const std::filesystem::path& file) {
     char head[35] = {};
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SoundError("sound file " + file.string() + " cannot be loaded: it cannot be opened");
@@ -94,6 +95,36 @@ void MixerSound::checkSilently(const std::filesystem::path& file) {
     if (in.gcount() != sizeof head || std::memcmp(head, "OggS", 4) != 0 ||
         std::memcmp(head + 28, "\x01vorbis", 7) != 0)
         throw SoundError("sound file " + file.string() + " cannot be loaded: it is not Ogg Vorbis");
+}
+
+// On the decoding thread. It touches no channel: the game thread plays nothing until it has the
+// bank, so the two never share a chunk.
+MixerSound::Decoded MixerSound::decode(std::vector<std::pair<std::string, std::filesystem::path>> files) {
+    Decoded decoded;
+    for (const auto& [name, file] : files) {
+        if (Chunk chunk{Mix_LoadWAV(file.string().c_str())})
+            decoded.bank.emplace(name, std::move(chunk));
+        else
+            decoded.failures.push_back("sound file " + file.string() +
+                                       " cannot be loaded: " + Mix_GetError());
+    }
+    return decoded;
+}
+
+void MixerSound::takeDecoded() {
+    if (!decoding_.valid()) return;
+    Decoded decoded = decoding_.get();
+    bank_ = std::move(decoded.bank);
+    // A file that passed the check but does not decode: that one sound stays silent.
+    for (const std::string& failure : decoded.failures)
+        std::fprintf(stderr, "vimble: %s; it plays silently\n", failure.c_str());
+}
+
+Mix_Chunk* MixerSound::chunk(const std::string& asset) {
+    startDecoding();
+    takeDecoded();
+    auto found = bank_.find(asset);
+    return found == bank_.end() ? nullptr : found->second.get();
 }
 
 MixerSound::~MixerSound() {
@@ -108,7 +139,8 @@ std::string MixerSound::driver() const {
 Playback MixerSound::playEffect(const std::string& asset) {
     if (!list_.accept(asset)) return {};
     if (!device_.open) return {next_++};
-    Mix_Chunk* chunk = bank_.at(asset).get();
+    Mix_Chunk* chunk = this->chunk(asset);
+    if (!chunk) return {};
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         // Every channel is busy: the oldest effect gives way to the new one.
@@ -126,7 +158,8 @@ Playback MixerSound::playMusic(const std::string& asset, std::function<void()> o
     if (!list_.accept(asset)) return {};
     haltMusic();
     if (!device_.open) return {next_++};
-    if (Mix_PlayChannel(kMusicChannel, bank_.at(asset).get(), 0) < 0) return {};
+    Mix_Chunk* song = chunk(asset);
+    if (!song || Mix_PlayChannel(kMusicChannel, song, 0) < 0) return {};
     music_ = next_++;
     musicEnd_ = std::move(onEnd);
     channelPlayback_[kMusicChannel] = music_;
@@ -168,6 +201,8 @@ void MixerSound::setPaused(bool paused) {
 // SDL_mixer's finished hooks, which run on the audio thread and also fire when the game halts the
 // music itself. A halt clears music_ first, so only a natural end reaches the callback.
 void MixerSound::pump() {
+    if (decoding_.valid() && decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        takeDecoded();
     if (!music_ || Mix_Playing(kMusicChannel)) return;
     music_ = 0;
     if (auto end = std::exchange(musicEnd_, nullptr)) end();

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,17 +17,26 @@ namespace vimble {
 
 class MixerSound : public SoundOutput {
 public:
-    // Loads every sound of soundDir's list (sounds.json) at once; a missing or unreadable file
-    // throws SoundError naming it. Without an audio device the game runs silent, with one message on stderr.
+    // Opens the audio device and checks every sound of soundDir's list (sounds.json): a missing
+    // file, or one that is not Ogg Vorbis, throws SoundError naming it. Decoding them waits for
+    // startDecoding() or the first playback. Without an audio device the game runs silent, with
+    // one message on stderr.
     explicit MixerSound(const std::filesystem::path& soundDir);
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
 
+    // Decodes the sounds on a thread of their own, once: the window calls it after its first frame
+    // is on screen, so decoding holds up neither the renderer nor that frame. A playback asked for
+    // before the sounds are all decoded waits for them (and starts the decoding if need be), so
+    // no sound is lost.
+    void startDecoding();
+
     Playback playEffect(const std::string& asset) override;
     Playback playMusic(const std::string& asset, std::function<void()> onEnd) override;
     void stop(Playback p) override;
-    // Runs the music's end callback when it has played to its end since the last call.
+    // Runs the music's end callback when it has played to its end since the last call; takes the
+    // decoded sounds once they are ready.
     void pump() override;
     // Silences every channel; what plays goes on, unheard.
     void setMuted(bool muted) override;
@@ -50,16 +60,30 @@ private:
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    using Bank = std::map<std::string, Chunk, std::less<>>;
+    // What the decoding thread hands over: the sounds, and a line for each file it could not decode.
+    struct Decoded {
+        Bank bank;
+        std::vector<std::string> failures;
+    };
 
     static constexpr int kMusicChannel = 0;  // reserved, so effects never take it
     static constexpr int kChannels = 24;
 
-    void checkSilently(const std::filesystem::path& file);
+    static void checkFile(const std::filesystem::path& file);
+    static Decoded decode(std::vector<std::pair<std::string, std::filesystem::path>> files);
+    // The decoded sound, waiting for the decoding thread if it is still at work; null for a file
+    // that could not be decoded.
+    Mix_Chunk* chunk(const std::string& asset);
+    void takeDecoded();
     void haltMusic();
 
     AudioDevice device_;
     SoundList list_;
-    std::map<std::string, Chunk, std::less<>> bank_;
+    std::vector<std::pair<std::string, std::filesystem::path>> toDecode_;
+    Bank bank_;
+    // Declared after the bank and the device, so it is waited for before either goes.
+    std::future<Decoded> decoding_;
     std::uint64_t next_ = 1;
     std::vector<std::uint64_t> channelPlayback_;  // the playback each channel was last given
     std::uint64_t music_ = 0;

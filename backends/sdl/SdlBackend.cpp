@@ -138,6 +138,11 @@ SDL_Window* SdlBackend::openWindow() {
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made for OpenGL from the start, so that the renderer need not make the window again; where
+    // there is no OpenGL, a plain window takes SDL's software renderer.
+    if (SDL_Window* window =
+            SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags | SDL_WINDOW_OPENGL))
+        return window;
     return SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
 }
 
@@ -300,6 +305,8 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double s
     Uint64 t2 = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_.get());
     Uint64 t3 = SDL_GetPerformanceCounter();
+    // Something is on screen: now the sounds may take their time.
+    if (framesDrawn_ == 0) sound_.startDecoding();
     if (options_.timeDraw) timer_.add(msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3));
     if (traceSink_) {
         FrameTiming t{.frame = framesDrawn_,
