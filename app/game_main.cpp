@@ -37,7 +37,7 @@ int say(int code, const std::string& message) {
 
 int runGame(const GameOptions& options, TraceClock::time_point started) {
     const std::filesystem::path& files = gameFilesDir();
-    // The art is read while the window and its renderer open (the renderer takes the longest).
+    // The art is read while the window opens.
     std::future<ArtLibrary> art =
         std::async(std::launch::async, [&files] { return ArtLibrary::load(files); });
     // Read before anything opens: a bad settings file stops the start with one line naming it.
@@ -89,12 +89,15 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
     auto root = std::make_unique<GAME_root>(runtime);
     GAME_root& game = *root;
     runtime.stage().addChild(std::move(root));
-    game.APP_START();
-    runtime.settle();
 
     const SdlBackend::FrameBuilder build = [&](Stage& stage) -> const DrawList& {
         return renderer.build(stage);
     };
+    // The game starts, and its first frame's pictures are drawn, while the window's renderer is made.
+    backend.openRenderer(runtime, build, [&] {
+        game.APP_START();
+        runtime.settle();
+    });
     if (options.control) {
         WindowDriverBackend commands(backend, runtime, build);
         Driver driver(commands, game);

@@ -37,10 +37,10 @@ std::filesystem::path privateStorageFolder() {
     return folder.has_filename() ? folder : folder.parent_path();  // SDL ends it with a slash
 }
 
-std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver) {
+std::string capabilitySummary(SDL_Window* window, const std::string& renderer,
+                              const std::string& audioDriver) {
     std::vector<Capability> pairs = {{"os", SDL_GetPlatform()}};
-    SDL_RendererInfo info;
-    pairs.emplace_back("renderer", SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown");
+    pairs.emplace_back("renderer", renderer);
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {

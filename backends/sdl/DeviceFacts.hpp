@@ -16,6 +16,7 @@ std::string preferredLocale();
 // The game's private storage folder, created if needed. Throws std::runtime_error when it cannot be.
 std::filesystem::path privateStorageFolder();
 // Renderer, display size and SDL version, e.g. "renderer software; display 1280x1024@60Hz; SDL 2.26.5".
-std::string capabilitySummary(SDL_Window* window, SDL_Renderer* renderer, const std::string& audioDriver);
+std::string capabilitySummary(SDL_Window* window, const std::string& renderer,
+                              const std::string& audioDriver);
 
 }  // namespace vimble

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <random>
 #include <variant>
 #include <vector>
@@ -52,6 +53,22 @@ void log(const char* format, Args... args) {
     std::fflush(stdout);
 }
 
+constexpr Uint32 kRendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+
+// The render driver SDL_CreateRenderer(window, -1, flags) tries first: the one the user's
+// SDL_RENDER_DRIVER names, else the first with every flag asked for; -1 when there is none.
+int firstRenderDriver(Uint32 flags) {
+    SDL_RendererInfo info;
+    const int drivers = SDL_GetNumRenderDrivers();
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (hint && *hint)
+        for (int i = 0; i < drivers; ++i)
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(hint, info.name) == 0) return i;
+    for (int i = 0; i < drivers; ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & flags) == flags) return i;
+    return -1;
+}
+
 double msBetween(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -95,29 +112,45 @@ SdlBackend::SdlBackend(const WindowOptions& options)
                                                               std::fprintf(stderr, "vimble: %s\n", m.c_str());
                                                           })),
       window_(openWindow()),
-      renderer_(window_ ? SDL_CreateRenderer(window_.get(), -1,
-                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-                        : nullptr),
       sound_(options.soundDir),
       platform_(sound_, options_.logInput),
       clock_(SDL_GetTicks64()),
       overlay_(options.fontsDir) {
     if (!window_) throw WindowError(std::string("the window cannot be opened: ") + SDL_GetError());
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0)
         refreshRate_ = mode.refresh_rate;
-    choosePresenter(options.presenter);
-    syncSizes(nullptr);
+    renderDriver_ = firstRenderDriver(kRendererFlags);
+    SDL_RendererInfo info;
+    if (renderDriver_ >= 0 && SDL_GetRenderDriverInfo(renderDriver_, &info) == 0)
+        renderDriverName_ = info.name;
+    // The stage is the window's real pixels, which is what the renderer will draw on.
+    SDL_GetWindowSizeInPixels(window_.get(), &drawableWidth_, &drawableHeight_);
     platform_.sound().setMuted(prefs_.muted);
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = SDL_USEREVENT;
+    if (!network_.problem().empty()) std::fprintf(stderr, "vimble: %s\n", network_.problem().c_str());
+}
+
+void SdlBackend::openRenderer(Runtime& runtime, const FrameBuilder& build,
+                              const std::function<void()>& startGame) {
+    // Until it is joined, the other thread alone touches the runtime, the game, the sound and the
+    // overlay; this one only the window and its renderer.
+    std::future<void> started = std::async(std::launch::async, [&] {
+        startGame();
+        prepareFirstFrame(runtime, build);
+    });
+    if (renderDriver_ >= 0) renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriver_, kRendererFlags));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, kRendererFlags));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (renderer_) choosePresenter(options_.presenter);
+    started.get();
+    if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
     // Making a renderer may re-create the window (hidden, then shown again): those events are the
     // window's own start-up, not the player leaving the game.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
-    if (!network_.problem().empty()) std::fprintf(stderr, "vimble: %s\n", network_.problem().c_str());
+    syncSizes(&runtime);
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -138,11 +171,6 @@ SDL_Window* SdlBackend::openWindow() {
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Made for OpenGL from the start, so that the renderer need not make the window again; where
-    // there is no OpenGL, a plain window takes SDL's software renderer.
-    if (SDL_Window* window =
-            SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags | SDL_WINDOW_OPENGL))
-        return window;
     return SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
 }
 
@@ -172,7 +200,7 @@ RuntimeConfig SdlBackend::runtimeConfig() {
     config.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     config.device.platform = desktopPlatformIdentifier();
     config.device.locale = preferredLocale();
-    config.device.capabilities = capabilitySummary(window_.get(), renderer_.get(), sound_.driver());
+    config.device.capabilities = capabilitySummary(window_.get(), renderDriverName_, sound_.driver());
     return config;
 }
 
@@ -184,6 +212,7 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     if (dw == drawableWidth_ && dh == drawableHeight_) return;
     drawableWidth_ = dw;
     drawableHeight_ = dh;
+    firstFrame_.reset();  // built for the old size
     if (!runtime) return;
     if (options_.logInput) log("stage resize %d %d", dw, dh);
     runtime->stage().resize(dw, dh);
@@ -230,6 +259,7 @@ void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice, const
 // Like a phone app sent to the background: the game has had its deactivation; now its clock and
 // its sound stand still and nothing is drawn until it comes back.
 void SdlBackend::suspend() {
+    firstFrame_.reset();  // out of date by the time the game comes back
     clock_.suspend(SDL_GetTicks64());
     sound_.setPaused(true);
     if (options_.logInput) log("suspend");
@@ -289,6 +319,7 @@ std::function<void()> SdlBackend::waker() const {
 }
 
 const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {
+    firstFrame_.reset();  // the list it pointed to is built anew
     return overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
 }
 
@@ -300,6 +331,20 @@ void SdlBackend::traceFrames(const Renderer& renderer, std::function<void(const 
 void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     const DrawList& list = frameList(runtime, build);
+    presentFrame(runtime, list, stepMs, msBetween(t0, SDL_GetPerformanceCounter()));
+}
+
+// The game's first frame, at its clock's start, as frameNow would step and build it.
+void SdlBackend::prepareFirstFrame(Runtime& runtime, const FrameBuilder& build) {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    runtime.frame(Ms{0});
+    runtime.stage().takeRedrawRequest();
+    Uint64 t1 = SDL_GetPerformanceCounter();
+    const DrawList& list = frameList(runtime, build);
+    firstFrame_ = PreparedFrame{&list, msBetween(t0, t1), msBetween(t1, SDL_GetPerformanceCounter())};
+}
+
+void SdlBackend::presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs) {
     Uint64 t1 = SDL_GetPerformanceCounter();
     presenter_->draw(list);
     Uint64 t2 = SDL_GetPerformanceCounter();
@@ -307,7 +352,7 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double s
     Uint64 t3 = SDL_GetPerformanceCounter();
     // Something is on screen: now the sounds may take their time.
     if (framesDrawn_ == 0) sound_.startDecoding();
-    if (options_.timeDraw) timer_.add(msBetween(t0, t1), msBetween(t1, t2), msBetween(t2, t3));
+    if (options_.timeDraw) timer_.add(buildMs, msBetween(t1, t2), msBetween(t2, t3));
     if (traceSink_) {
         FrameTiming t{.frame = framesDrawn_,
                       .at = runtime.now().count(),
@@ -315,13 +360,14 @@ void SdlBackend::drawFrame(Runtime& runtime, const FrameBuilder& build, double s
                       .compositeMs = msBetween(t1, t2),
                       .presentMs = msBetween(t2, t3),
                       .compositedShare = presenter_->compositedShare(list)};
-        t.splitBuild(msBetween(t0, t1), tracedRenderer_->rasterStatsLastBuild());
+        t.splitBuild(buildMs, tracedRenderer_->rasterStatsLastBuild());
         traceSink_(t);
     }
     ++framesDrawn_;
 }
 
 void SdlBackend::frameNow(Runtime& runtime, const FrameBuilder& build) {
+    firstFrame_.reset();  // the game moves on past it
     Uint64 t0 = SDL_GetPerformanceCounter();
     runtime.frame(clock_.gameTime(SDL_GetTicks64()));
     double stepMs = msBetween(t0, SDL_GetPerformanceCounter());
@@ -348,7 +394,12 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         // Changes of the network while suspended are heard on return, as a phone app hears them.
         if (network_.poll(Ms{static_cast<std::int64_t>(SDL_GetTicks64())}))
             notify(runtime, AppNotice::NetworkChange, "");
-        frameNow(runtime, build);
+        if (firstFrame_) {
+            PreparedFrame first = *std::exchange(firstFrame_, std::nullopt);
+            presentFrame(runtime, *first.list, first.stepMs, first.buildMs);
+        } else {
+            frameNow(runtime, build);
+        }
         ++frames;
         // Vsync paces the loop where it works; elsewhere (a software renderer) this keeps to the
         // display's rate instead of spinning. A frame that ran long, or the first after a

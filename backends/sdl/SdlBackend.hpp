@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,19 +51,27 @@ struct WindowOptions {
 
 class SdlBackend {
 public:
-    // Opens the window, its renderer and the sound. Throws NoDisplayError, WindowError or SoundError.
+    // Opens the window and the sound; the renderer comes with openRenderer. Throws NoDisplayError,
+    // WindowError or SoundError.
     explicit SdlBackend(const WindowOptions& options);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     SdlPlatform& platform() { return platform_; }
-    // Facts for the runtime: stage size (the drawable size), device information. The caller adds
-    // the storage folder.
+    // Facts for the runtime: stage size (the window's pixels), device information (the renderer
+    // named is the render driver tried first). The caller adds the storage folder. Ready before
+    // openRenderer.
     RuntimeConfig runtimeConfig();
 
     // Builds a frame's draw list from the stage.
     using FrameBuilder = std::function<const DrawList&(Stage&)>;
+    // Makes the window's renderer on this thread while another runs startGame and then steps and
+    // builds the first frame, which need no renderer: making it (the GL driver loaded, its context
+    // made) is the longest part of the start, as long as the first frame's pictures. run() shows
+    // that frame first. Rethrows what startGame threw; throws WindowError when nothing can draw
+    // to the window. Called once, before run().
+    void openRenderer(Runtime& runtime, const FrameBuilder& build, const std::function<void()>& startGame);
     // Runs frames until the window closes, close() is called or maxFrames have run (0: no limit);
     // betweenFrames runs after each round of events. Returns the frames run. Saves the desktop
     // preferences at the end.
@@ -115,6 +124,8 @@ private:
     void syncSizes(Runtime* runtime);
     void rememberWindowBox();
     void drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs);
+    void presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs);
+    void prepareFirstFrame(Runtime& runtime, const FrameBuilder& build);
     void savePrefs();
 
     WindowOptions options_;
@@ -125,6 +136,17 @@ private:
     MixerSound sound_;
     SdlPlatform platform_;
     std::unique_ptr<Presenter> presenter_;
+    // The first frame, stepped and built while the renderer was made, until run() shows it.
+    // Anything that changes the stage or builds another list first drops it.
+    struct PreparedFrame {
+        const DrawList* list = nullptr;
+        double stepMs = 0;
+        double buildMs = 0;
+    };
+    std::optional<PreparedFrame> firstFrame_;
+    // The render driver tried first, named in the capability summary before the renderer exists.
+    int renderDriver_ = -1;
+    std::string renderDriverName_ = "software";
     ActivityTracker activity_;
     NetworkWatch network_;
     PointerMapper pointer_;
