@@ -2,7 +2,7 @@
 # The game's real window under a virtual X server: it opens, runs frames and writes a screenshot of
 # the portrait frame; xdotool's mouse reaches the stage as pointer events; hiding and showing the
 # window gives one deactivate and one activate; a resize reaches the stage; --frame-trace writes a
-# line for each frame drawn, with either presenter.
+# line for each frame drawn, with either presenter; SDL_RENDER_DRIVER chooses the renderer.
 set -u
 vimble=${1:?usage: window_test.sh PATH_TO_VIMBLE}
 . "$(dirname "${BASH_SOURCE[0]}")/window_env.sh"
@@ -49,11 +49,18 @@ for f in frames:
     assert all(f[k] >= 0 for k in keys - {"rasterised"}), f"a negative time in {f}"
 first = frames[0]
 assert first["since_start_ms"] > 0 and first["rasterised"], f"frame 0 is {first}"
+assert first["at"] == 0, f"frame 0 is at the game's time {first['at']}, not at its start"
 assert frames[-1]["since_start_ms"] > first["since_start_ms"], "since_start_ms does not grow"
 print(f"{sys.argv[2]}: frame 0 at {first['since_start_ms']:.1f} ms from the start, "
       f"{len(first['rasterised'])} pictures rasterised")
 PY
 done
+
+# 2b. The render driver the user names is the one made: SDL's software renderer takes the composite presenter.
+SDL_RENDER_DRIVER=software "$vimble" --stage 540x960 --frames 5 --time-draw >"$work/software.log" 2>&1 ||
+    { cat "$work/software.log"; fail "vimble on SDL's software renderer exited $?"; }
+grep -q '^draw timing (composite presenter)' "$work/software.log" ||
+    { cat "$work/software.log"; fail "SDL_RENDER_DRIVER=software did not give the software renderer"; }
 
 # 3. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
 "$vimble" --stage 540x960 --frames 1800 --log-input >"$work/run.log" 2>&1 &
