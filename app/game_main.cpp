@@ -37,9 +37,6 @@ int say(int code, const std::string& message) {
 
 int runGame(const GameOptions& options, TraceClock::time_point started) {
     const std::filesystem::path& files = gameFilesDir();
-    // The art is read while the window opens.
-    std::future<ArtLibrary> art =
-        std::async(std::launch::async, [&files] { return ArtLibrary::load(files); });
     // Read before anything opens: a bad settings file stops the start with one line naming it.
     Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
     const std::filesystem::path dataDir = privateStorageFolder();
@@ -64,6 +61,10 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
                                 .logInput = options.logInput,
                                 .timeDraw = options.timeDraw};
     SdlBackend backend(windowOptions);
+    // The art is read while the fonts load. Not before the window opens: SDL may start a D-Bus
+    // session there by forking, and a fork while another thread holds a lock can hang the child.
+    std::future<ArtLibrary> art =
+        std::async(std::launch::async, [&files] { return ArtLibrary::load(files); });
     Renderer renderer(files);
 
     RuntimeConfig config = backend.runtimeConfig();
