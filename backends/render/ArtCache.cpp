@@ -70,8 +70,8 @@ Rect pixelBox(const Rect& r) {
 
 // The area around the stage worth drawing: what may come into view without a redraw. A picture no
 // larger than the stage keeps half a stage around it, so a popup sliding in needs no redraw; one
-// larger than the stage along an axis is a backdrop that stays put, and drawing far past the edges
-// would only cost time (a full-HD plank wall drawn at twice the stage's size takes 150 ms).
+// larger than the stage along an axis is a backdrop that stays put, kept whole only when it reaches
+// little past the edges (a full-HD plank wall drawn at twice the stage's size takes 150 ms).
 Rect surroundings(const Rect& stageRect, const Rect& picture) {
     const double mx = picture.width > stageRect.width ? stageRect.width / 16 : stageRect.width / 2;
     const double my = picture.height > stageRect.height ? stageRect.height / 16 : stageRect.height / 2;
@@ -196,10 +196,16 @@ bool hasContent(const Element& e) {
     return false;
 }
 
-void ArtCache::beginFrame(std::size_t poolBytes) {
+void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
     ++frame_;
     stats_ = {};
-    pool_.setBudget(poolBytes);
+    picturesBytes_ = picturesBytes;
+    std::size_t kept = 0;  // the pictures of elements still there, shown last frame
+    for (const auto& [element, entry] : content_)
+        if (entry.bitmap && entry.owner.get()) kept += entry.bitmap->pixels.size();
+    for (const auto& [element, entry] : masked_)
+        if (entry.bitmap && entry.owner.get()) kept += entry.bitmap->pixels.size();
+    pool_.setBudget(std::min(poolBytes, picturesBytes - std::min(picturesBytes, kept)));
     // Elements destroyed since the last frame give their pictures to the pool now, before the
     // screen that replaced them (often built from the same art) asks for its own.
     for (auto it = content_.begin(); it != content_.end();) {
@@ -216,7 +222,7 @@ void ArtCache::beginFrame(std::size_t poolBytes) {
 void ArtCache::pool(ContentEntry& entry) {
     // A picture whose hidden rows are not painted yet is no picture to show again.
     if (entry.bitmap && !entry.drawnShapes.empty() && !pictures_.unfinished(*entry.bitmap))
-        pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap);
+        pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap, entry.owner);
 }
 
 void ArtCache::endFrame() {
@@ -250,11 +256,11 @@ void ArtCache::paintContent(cairo_t* cr, const Element& e) {
     if (const auto* tf = dynamic_cast<const TextField*>(&e)) text_.draw(cr, *tf);
 }
 
-std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
+std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
+                                              const Rect& stageRect) {
     if (!hasContent(e) || std::abs(m.determinant()) < 1e-12) return std::nullopt;
     if (auto flat = flatQuad(e, m, stageRect)) return flat;
-    Rect local = e.contentBounds();
-    if (intersect(pixelBox(m.transformRect(local)), stageRect).empty()) return std::nullopt;
+    if (intersect(pixelBox(m.transformRect(bounds)), stageRect).empty()) return std::nullopt;
 
     ContentEntry& entry = content_[&e];
     if (entry.owner.get() != &e) entry = ContentEntry{ElementRef(const_cast<Element*>(&e))};
@@ -286,7 +292,7 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Matrix& m,
                     (!entry.clipped || sameTranslation(entry.clippedAt, m));
         }
     }
-    if (!reuse) rasterise(entry, e, raster, m, stageRect);
+    if (!reuse) rasterise(entry, e, bounds, raster, m, stageRect);
     if (!entry.bitmap) return std::nullopt;
 
     DrawQuad q;
@@ -314,17 +320,20 @@ std::optional<DrawQuad> ArtCache::flatQuad(const Element& e, const Matrix& m, co
     return q;
 }
 
-void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
-                         const Rect& stageRect) {
+void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
+                         const Matrix& m, const Rect& stageRect) {
     entry.version = e.contentVersion();
     entry.raster = raster;
     entry.clippedAt = m;
-    Rect full = pixelBox(raster.transformRect(e.contentBounds()));
+    Rect full = pixelBox(raster.transformRect(bounds));
     // Stage to picture space, to keep a huge picture to the part that can be seen.
     Matrix stageToRaster = raster * m.inverted();
-    Rect onStage = m.transformRect(e.contentBounds());
+    Rect onStage = m.transformRect(bounds);
     Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
     entry.clipped = region.width < full.width || region.height < full.height;
+    // A cut picture is drawn again whenever it moves or scales, so nothing it holds beyond the stage
+    // is ever shown: it keeps the stage alone (a backdrop larger than the stage, a fifth less).
+    if (entry.clipped) region = intersect(full, pixelBox(stageToRaster.transformRect(stageRect)));
     if (region.empty()) {
         entry.bitmap.reset();
         return;
@@ -366,6 +375,17 @@ void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matr
 }
 
 void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBatch::SeenRows& seen) {
+    // Before the new pictures get their pixels, the pool makes room for what the frame shows (a
+    // screen change would otherwise hold the old screen's pictures and the new one's at once).
+    std::size_t asked = 0;
+    auto add = [&](const auto& entry) {
+        if (entry.lastFrame == frame_ && entry.bitmap)
+            asked += static_cast<std::size_t>(entry.bitmap->stride) *
+                     static_cast<std::size_t>(entry.bitmap->height);
+    };
+    for (const auto& [element, entry] : content_) add(entry);
+    for (const auto& [element, entry] : masked_) add(entry);
+    pool_.lowerBudget(picturesBytes_ - std::min(picturesBytes_, asked));
     auto started = TraceClock::now();
     for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels)) b->version = ++bitmapVersion_;
     stats_.ms += msBetween(started, TraceClock::now());

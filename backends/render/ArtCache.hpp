@@ -33,8 +33,9 @@ public:
     ArtCache(CairoTextEngine& text, unsigned paintThreads) : text_(text), workers_(paintThreads) {}
 
     // Call around each frame's requests; pictures not asked for during a frame are dropped after it,
-    // those of shapes into a pool of `poolBytes` at most, for the same art shown again.
-    void beginFrame(std::size_t poolBytes);
+    // those of shapes into a pool of `poolBytes` at most, for the same art shown again, as long as
+    // the pool and the pictures of the elements still there stay within `picturesBytes`.
+    void beginFrame(std::size_t poolBytes, std::size_t picturesBytes);
     // Every picture drawn anew each frame exactly as shown, on this thread: the plain way of
     // drawing, against which the cached pictures are checked.
     void drawEverythingAnew(bool on) { anew_ = on; }
@@ -47,7 +48,9 @@ public:
 
     // The quad that shows the element's own content under the stage matrix m, or nothing when it
     // shows nothing on a stage of that size. Alpha and clip are left to the caller.
-    std::optional<DrawQuad> contentQuad(const Element& e, const Matrix& m, const Rect& stageRect);
+    // `bounds` is the element's contentBounds(), which the caller has measured already.
+    std::optional<DrawQuad> contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
+                                        const Rect& stageRect);
     // The element and its subtree drawn into one picture cut by the shape of its mask.
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
 
@@ -91,8 +94,8 @@ private:
     // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
     // text engine keeps its layouts and fonts for one thread).
     void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
-    void rasterise(ContentEntry& entry, const Element& e, const Matrix& raster, const Matrix& m,
-                   const Rect& stageRect);
+    void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
+                   const Matrix& m, const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
@@ -102,6 +105,7 @@ private:
     std::map<const Element*, ContentEntry> content_;
     std::map<const Element*, MaskedEntry> masked_;
     std::uint64_t frame_ = 1;
+    std::size_t picturesBytes_ = 0;  // see beginFrame
     std::uint64_t bitmapVersion_ = 0;
     RasterStats stats_;
     PicturePool pool_;

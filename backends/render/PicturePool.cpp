@@ -18,10 +18,10 @@ bool sameRect(const Rect& r, const Rect& s) {
 }  // namespace
 
 void PicturePool::put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
-                      std::shared_ptr<Bitmap> bitmap) {
+                      std::shared_ptr<Bitmap> bitmap, ElementRef owner) {
     if (!bitmap || bitmap->pixels.size() > budget_) return;
     bytes_ += bitmap->pixels.size();
-    kept_.push_back({std::move(shapes), raster, region, std::move(bitmap), frame_});
+    kept_.push_back({std::move(shapes), raster, region, std::move(bitmap), std::move(owner), frame_});
 }
 
 std::shared_ptr<Bitmap> PicturePool::take(const std::vector<Shape>& shapes, const Matrix& raster,
@@ -50,6 +50,8 @@ void PicturePool::setBudget(std::size_t bytes) {
 
 void PicturePool::trimToBudget() {
     auto evictFirst = [](const Kept& x, const Kept& y) {
+        const bool xGone = !x.owner, yGone = !y.owner;
+        if (xGone != yGone) return xGone;
         return x.frame != y.frame ? x.frame < y.frame : x.bitmap->pixels.size() < y.bitmap->pixels.size();
     };
     while (bytes_ > budget_ && !kept_.empty()) {

@@ -2,6 +2,7 @@
 // from the same art (the splash under each screen of the start) finds its pictures drawn.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "backends/render/DrawList.hpp"
+#include "runtime/display/Element.hpp"
 #include "runtime/display/Geometry.hpp"
 #include "runtime/display/Graphics.hpp"
 
@@ -18,10 +20,11 @@ class PicturePool {
 public:
     // Keeps a picture of these shapes drawn under `raster` into `region` (the picture's box in that
     // space), until trim() or the next setBudget() finds the pool past its budget: then the
-    // pictures kept longest go first, and of those kept in the same frame (a screen let go at once)
-    // the smallest first, as a full-screen backdrop costs the most to draw again.
+    // pictures of elements gone go before those of `owner`s still there (covered or hidden, likely
+    // to be shown again), then those kept longest, and of those kept in the same frame (a screen
+    // let go at once) the smallest first, as a full-screen backdrop costs the most to draw again.
     void put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
-             std::shared_ptr<Bitmap> bitmap);
+             std::shared_ptr<Bitmap> bitmap, ElementRef owner = {});
     // The picture of exactly these shapes under exactly this raster and region, taken out of the
     // pool, or nothing.
     std::shared_ptr<Bitmap> take(const std::vector<Shape>& shapes, const Matrix& raster, const Rect& region);
@@ -35,6 +38,11 @@ public:
     // screen let go and the one built in its place in the same frame share their art (the splash's
     // title card under the terms), which a trim at each put could let go first.
     void trim() { trimToBudget(); }
+    // Lowers this frame's budget to `bytes` (never raises it) and lets go of what is past it.
+    void lowerBudget(std::size_t bytes) {
+        budget_ = std::min(budget_, bytes);
+        trimToBudget();
+    }
     std::size_t bytes() const { return bytes_; }
 
 private:
@@ -43,6 +51,7 @@ private:
         Matrix raster;
         Rect region;
         std::shared_ptr<Bitmap> bitmap;
+        ElementRef owner;
         std::uint64_t frame = 0;
     };
     void trimToBudget();

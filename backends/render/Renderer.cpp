@@ -2,6 +2,8 @@
 #include "backends/render/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace vimble {
 
@@ -9,8 +11,16 @@ namespace {
 
 constexpr double kAxisTolerance = 1e-9;
 // Pictures of art no longer shown are kept up to this many stages' worth of pixels: enough for the
-// splash's backdrop, which each screen of the start builds again.
+// splash's backdrop, which each screen of the start builds again...
 constexpr double kPoolStages = 1.5;
+// ...as long as they and the pictures shown stay within this many: a screen that shows many (the
+// challenge with its countdown) leaves less to the pictures it covered or replaced.
+constexpr double kPictureStages = 5;
+// An element wholly under an opaque picture keeps its picture (painted ahead where it is new) for
+// this many frames, a third of a second, so a loading screen over the splash costs no redraw of
+// it; a screen covered longer (the menu under a whole challenge) lets its pictures go before the
+// screen in front grows (the countdown, half a second into the challenge).
+constexpr std::uint64_t kCoveredFrames = 20;
 
 // The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
 std::optional<Rect> rectangleOnStage(const Element& mask) {
@@ -20,6 +30,16 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
     auto r = axisRectangle(mask.graphics().shapes()[0].ops);
     if (!r) return std::nullopt;
     return m.transformRect(*r);
+}
+
+// Out to whole pixels, with one more for the anti-aliased edge: what a picture of it may touch.
+Rect pixelsTouched(const Rect& r) {
+    double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
+}
+
+bool inside(const Rect& r, const Rect& c) {
+    return r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom();
 }
 
 }  // namespace
@@ -34,8 +54,13 @@ const DrawList& Renderer::build(Stage& stage) {
     list_.quads.clear();
     opaqueAreas_.clear();
     stageRect_ = {0, 0, double(list_.width), double(list_.height)};
-    cache_.beginFrame(static_cast<std::size_t>(kPoolStages * 4 * list_.width * list_.height));
+    const double stageBytes = 4.0 * list_.width * list_.height;
+    cache_.beginFrame(static_cast<std::size_t>(kPoolStages * stageBytes),
+                      static_cast<std::size_t>(kPictureStages * stageBytes));
+    ++frame_;
+    visits_.clear();
     walk(stage, Matrix{}, 1.0, std::nullopt);
+    askFrontToBack();
     // What the frame shows decides which rows of the new pictures must be painted now.
     std::vector<bool> hidden = hiddenQuads();
     auto shown = [&](const Bitmap& b) {
@@ -49,11 +74,56 @@ const DrawList& Renderer::build(Stage& stage) {
     return list_;
 }
 
+void Renderer::askFrontToBack() {
+    // From the front, so an element wholly under an opaque picture in front is not asked for: its
+    // picture leaves the cache instead of being kept under the screen that covers it (the menu's
+    // splash under the whole challenge).
+    std::vector<Rect> covers;
+    std::vector<DrawQuad> quads;
+    std::vector<std::optional<Rect>> promised;
+    for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
+        const Visit& v = *it;
+        std::optional<DrawQuad> q;
+        if (v.masked) {
+            q = cache_.maskedQuad(*v.element, v.matrix, stageRect_);
+        } else {
+            const Rect bounds = v.element->contentBounds();
+            Rect seen = intersect(pixelsTouched(v.matrix.transformRect(bounds)), stageRect_);
+            if (v.clip) seen = intersect(seen, pixelsTouched(*v.clip));
+            bool covered = !seen.empty() && std::any_of(covers.begin(), covers.end(),
+                                                        [&](const Rect& c) { return inside(seen, c); });
+            if (covered && coveredFrames(*v.element) > kCoveredFrames) continue;
+            q = cache_.contentQuad(*v.element, bounds, v.matrix, stageRect_);
+        }
+        if (!q) continue;
+        q->alpha = v.alpha;
+        q->clip = v.clip;
+        promised.push_back(v.masked ? std::nullopt : cache_.opaqueOnStage(*v.element, *q));
+        quads.push_back(std::move(*q));
+        if (auto area = opaqueArea(quads.back(), promised.back())) covers.push_back(*area);
+    }
+    list_.quads.assign(std::make_move_iterator(quads.rbegin()), std::make_move_iterator(quads.rend()));
+    opaqueAreas_.assign(promised.rbegin(), promised.rend());
+    // An element no longer covered (or gone) starts its count again when covered next.
+    std::erase_if(covered_,
+                  [&](const auto& c) { return c.second.lastFrame != frame_ || !c.second.owner.get(); });
+}
+
+std::uint64_t Renderer::coveredFrames(const Element& e) {
+    Covered& c = covered_[&e];
+    if (c.owner.get() != &e) c = {ElementRef(const_cast<Element*>(&e)), frame_, frame_};
+    c.lastFrame = frame_;
+    return frame_ - c.since + 1;
+}
+
 std::optional<Rect> Renderer::opaqueArea(size_t i) const {
+    return opaqueArea(list_.quads[i], opaqueAreas_[i]);
+}
+
+std::optional<Rect> Renderer::opaqueArea(const DrawQuad& q, const std::optional<Rect>& promisedArea) {
     // What the painted picture shows opaque, or what its shapes promise before it is painted.
-    const DrawQuad& q = list_.quads[i];
     std::optional<Rect> painted = vimble::opaqueArea(q);
-    std::optional<Rect> promised = q.alpha < 1 || q.clip ? std::nullopt : opaqueAreas_[i];
+    std::optional<Rect> promised = q.alpha < 1 || q.clip ? std::nullopt : promisedArea;
     if (!painted || (promised && promised->width * promised->height > painted->width * painted->height))
         return promised;
     return painted;
@@ -128,21 +198,11 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
             clip = clip ? intersect(*clip, *r) : *r;
             if (clip->empty()) return;
         } else {
-            if (auto q = cache_.maskedQuad(e, m, stageRect_)) {
-                q->alpha = alpha;
-                q->clip = clip;
-                list_.quads.push_back(std::move(*q));
-                opaqueAreas_.push_back(std::nullopt);
-            }
+            visits_.push_back({&e, m, alpha, clip, true});
             return;
         }
     }
-    if (auto q = cache_.contentQuad(e, m, stageRect_)) {
-        q->alpha = alpha;
-        q->clip = clip;
-        opaqueAreas_.push_back(cache_.opaqueOnStage(e, *q));
-        list_.quads.push_back(std::move(*q));
-    }
+    if (hasContent(e)) visits_.push_back({&e, m, alpha, clip, false});
     for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip);
 }
 

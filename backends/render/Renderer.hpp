@@ -2,9 +2,12 @@
 // tree flattened into a draw list of cached pictures.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "backends/render/ArtCache.hpp"
 #include "backends/render/DrawList.hpp"
@@ -32,9 +35,29 @@ public:
     const RasterStats& rasterStatsLastBuild() const { return cache_.rasterStats(); }
 
 private:
+    // An element the walk found shown: its content, or its subtree cut by its mask.
+    struct Visit {
+        const Element* element;
+        Matrix matrix;
+        double alpha;
+        std::optional<Rect> clip;
+        bool masked;
+    };
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
+    // An element wholly under an opaque picture, and since which frame.
+    struct Covered {
+        ElementRef owner;
+        std::uint64_t since = 0, lastFrame = 0;
+    };
+    // Asks the cache for the quads of the visits, leaving out those under an opaque one in front
+    // for more than kCoveredFrames.
+    void askFrontToBack();
+    // Counts this frame for a covered element: the frames it has been covered, this one included.
+    std::uint64_t coveredFrames(const Element& e);
     // The stage area the i-th quad surely paints opaque, if any.
     std::optional<Rect> opaqueArea(size_t i) const;
+    // The same for a quad, with the area its shapes promise before it is painted.
+    static std::optional<Rect> opaqueArea(const DrawQuad& q, const std::optional<Rect>& promisedArea);
     // Which quads an opaque one in front covers whole; notes the covers of those shown.
     std::vector<bool> hiddenQuads();
     // Whether rows [y0, y1) of the picture show on the stage, not covered by an opaque quad in front.
@@ -45,6 +68,9 @@ private:
     CairoTextEngine text_;
     ArtCache cache_;
     DrawList list_;
+    std::vector<Visit> visits_;
+    std::map<const Element*, Covered> covered_;
+    std::uint64_t frame_ = 0;
     std::vector<std::optional<Rect>> opaqueAreas_;  // beside each quad: see ArtCache::opaqueOnStage
     std::vector<std::pair<size_t, Rect>> covers_;   // the last hiddenQuads(): quad, opaque area
     Rect stageRect_;

@@ -52,6 +52,25 @@ TEST(PicturePool, LetsTheOldestAndSmallestGoBeyondItsBudget) {
     EXPECT_EQ(pool.bytes(), 0u);
 }
 
+// A covered or hidden element still there will likely be shown again: past the budget the
+// pictures of elements gone go first, however recent.
+TEST(PicturePool, LetsThePicturesOfElementsGoneGoFirst) {
+    PicturePool pool;
+    const size_t bytes = makeBitmap(30, 30)->pixels.size();
+    pool.setBudget(2 * bytes);
+    auto covered = std::make_unique<Element>();
+    auto removed = std::make_unique<Element>();
+    pool.put(square(1), Matrix{}, {0, 0, 30, 30}, makeBitmap(30, 30), covered.get());
+    pool.setBudget(2 * bytes);
+    pool.put(square(2), Matrix{}, {0, 0, 30, 30}, makeBitmap(30, 30), removed.get());
+    removed.reset();
+    pool.setBudget(2 * bytes);
+    pool.put(square(3), Matrix{}, {0, 0, 30, 30}, makeBitmap(30, 30));
+    pool.trim();
+    EXPECT_EQ(pool.take(square(2), Matrix{}, {0, 0, 30, 30}), nullptr);
+    EXPECT_NE(pool.take(square(1), Matrix{}, {0, 0, 30, 30}), nullptr);
+}
+
 TEST(PicturePool, LetsAPictureGoOnceKeptForItsFrames) {
     PicturePool pool;
     pool.setBudget(1 << 20);

@@ -149,6 +149,64 @@ TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool)
     }
 }
 
+// The pool keeps a screen's pictures only while they and those still shown fit the pictures'
+// budget of five stages: a screen that shows many leaves no room for the art it replaced.
+TEST(Raster, PicturesShownLeaveThePoolLessRoom) {
+    for (int shown : {1, 4}) {
+        RenderFixture f;
+        // See-through and rounded, so each is a picture of the stage's size and none covers another.
+        auto stageBox = [&] {
+            Element& e = f.box(0, 0, 200, 200, 0x3366ff, 4);
+            e.alpha = 0.5;
+        };
+        for (int i = 0; i < shown; ++i) stageBox();
+        stageBox();
+        f.renderer.build(f.stage);
+        f.stage.removeChildAt(f.stage.numChildren() - 1);
+        f.stage.sweep();
+        f.renderer.build(f.stage);
+        stageBox();
+        f.renderer.build(f.stage);
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), shown == 1 ? 0 : 1) << shown << " shown";
+    }
+}
+
+// A picture reaching a little past the stage is drawn whole; one cut to the area around the stage
+// A screen built in place of another makes room in the pool before its pictures get their pixels:
+// the old screen's pictures do not wait beside the new one's for the next frame.
+TEST(Raster, ANewScreenOfManyPicturesLetsThePoolGoInTheSameFrame) {
+    RenderFixture f;
+    f.box(20, 20, 50, 50, 0x3366ff, 6);
+    std::weak_ptr<const Bitmap> old = f.renderer.build(f.stage).quads.at(0).bitmap;
+    f.stage.removeChildAt(0);
+    f.stage.sweep();
+    for (int i = 0; i < 6; ++i) {  // six pictures of the stage's size, none covering another
+        Element& e = f.box(0, 0, 200, 200, 0x3366ff, 4);
+        e.alpha = 0.5;
+    }
+    f.renderer.build(f.stage);
+    EXPECT_TRUE(old.expired());
+}
+
+// is drawn again whenever it moves, so it keeps the stage alone.
+TEST(Raster, APictureCutAnywayKeepsTheStageAlone) {
+    struct Case {
+        const char* name;
+        double x, y, width, height;
+        int pictureWidth, pictureHeight;
+    };
+    for (const Case& c : {Case{"a little past the edges", -5, -5, 210, 210, 212, 212},
+                          Case{"a backdrop far past them", -100, -50, 400, 300, 202, 202}}) {
+        RenderFixture f;
+        Element& e = f.box(c.x, c.y, c.width, c.height, 0x3366ff, 4);
+        e.alpha = 0.5;
+        const DrawList& list = f.renderer.build(f.stage);
+        ASSERT_EQ(list.quads.size(), 1u) << c.name;
+        EXPECT_EQ(list.quads[0].bitmap->width, c.pictureWidth) << c.name;
+        EXPECT_EQ(list.quads[0].bitmap->height, c.pictureHeight) << c.name;
+    }
+}
+
 TEST(Raster, AlphaMultipliesDownTheTree) {
     RenderFixture f;
     Element& parent = f.box(0, 0, 100, 100, 0xffffff);
@@ -282,6 +340,55 @@ TEST(Raster, APictureUnderAnOpaqueOneIsPaintedAheadAndShowsWhenUncovered) {
         for (size_t i = 0; i < shown.pixels.size(); ++i)
             most = std::max(most, std::abs(int(shown.pixels[i]) - int(expected.pixels[i])));
         EXPECT_LE(most, 1);
+    }
+}
+
+// An element wholly under the opaque part of a picture (inside its rounded corners, or beside the
+// clear band of its art) for more than half a second is no longer asked for: its picture leaves
+// the cache for the pool, and comes back from it once uncovered. One that peeks out past the
+// opaque part, or lies under a see-through cover, keeps its picture.
+TEST(Raster, PicturesUnderAnOpaqueOneLeaveTheCacheAndComeBackWhenUncovered) {
+    struct Case {
+        const char* name;
+        double underX, coverAlpha;
+        bool margin;  // the cover's art has a clear band down its left side
+        bool letGo;
+    };
+    for (const Case& c : {Case{"under an opaque picture", 60, 1, false, true},
+                          Case{"under the opaque part", 60, 1, true, true},
+                          Case{"under the clear margin", 22, 1, true, false},
+                          Case{"under a see-through cover", 60, 0.99, false, false}}) {
+        RenderFixture f;
+        f.box(c.underX, 60, 40, 40, 0xff0000, 4);
+        auto cover = std::make_unique<Element>();
+        cover->graphics().beginFill(0x00ff00, c.coverAlpha);
+        cover->graphics().drawRoundRect(c.margin ? 30 : 10, 10, c.margin ? 150 : 170, 170, 16);
+        cover->graphics().endFill();
+        if (c.margin) {  // reaches the picture's box out to the left without covering it
+            cover->graphics().beginFill(0x0000ff, 0.3);
+            cover->graphics().drawRect(10, 10, 20, 170);
+            cover->graphics().endFill();
+        }
+        Element& coverRef = f.add(std::move(cover));
+        coverRef.visible = false;
+        std::shared_ptr<const Bitmap> first = f.renderer.build(f.stage).quads.at(0).bitmap;
+        coverRef.visible = true;
+        std::size_t dropped = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            f.renderer.build(f.stage);
+            dropped += f.renderer.rasterStatsLastBuild().droppedBytes;
+            if (frame == 10) {
+                EXPECT_EQ(dropped, 0u) << c.name << ": a cover of a sixth of a second keeps it";
+            }
+        }
+        EXPECT_EQ(dropped, c.letGo ? first->pixels.size() : 0u) << c.name;
+        EXPECT_EQ(f.renderer.build(f.stage).quads.size(), c.letGo ? 1u : 2u) << c.name;
+
+        coverRef.visible = false;
+        const DrawList& uncovered = f.renderer.build(f.stage);
+        ASSERT_EQ(uncovered.quads.size(), 1u) << c.name;
+        EXPECT_EQ(uncovered.quads[0].bitmap, first) << c.name;
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0) << c.name;
     }
 }
 
