@@ -108,6 +108,9 @@ MixerSound::Decoded MixerSound::decode(std::vector<std::pair<std::string, std::f
             decoded.failures.push_back("sound file " + file.string() +
                                        " cannot be loaded: " + Mix_GetError());
     }
+    // SDL keeps an error buffer for each thread that reported an error; this thread is not one SDL
+    // made, so nothing else would let go of it when it ends.
+    SDL_TLSCleanup();
     return decoded;
 }
 
