@@ -100,6 +100,18 @@ TEST(FrameDamage, FindsTheAreasAChangeTouches) {
         EXPECT_LE(covered, 2 * needed + 100) << c.what << ": not much more than the change";
     }
 
+    // Rows painted into the same picture later (painted ahead) leave nothing old to compare with.
+    {
+        FrameDamage damage;
+        auto late = picture(20, 20);
+        damage.update({200, 200, Colour::hex(0), {placed(late, 10, 10)}});
+        late->pixels[0] ^= 0xFF;
+        ++late->version;
+        EXPECT_TRUE(
+            covers(damage.update({200, 200, Colour::hex(0), {placed(late, 10, 10)}}), {10, 10, 20, 20}))
+            << "painted in place";
+    }
+
     FrameDamage damage;
     damage.update({200, 200, Colour::hex(0), {placed(a, 10, 10)}});
     EXPECT_EQ(damage.update({300, 200, Colour::hex(0), {placed(a, 10, 10)}}),
