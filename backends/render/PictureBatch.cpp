@@ -133,7 +133,7 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
         if (p.bands.size() == 1 && first.chosen) {
             first.chosen = false;  // painted here
             first.painted = true;
-            allocations.push_back({pixelsOf(p, first), [&p, &b, &first] {
+            allocations.push_back({pixelsOf(p, first), [&p, &b] {
                                        allocatePixels(b);
                                        paintRows(b, *p.graphics, p.toDevice, 0, b.height);
                                        noteRuns(p, 0, b.height);
@@ -142,7 +142,10 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
             allocations.push_back({pixelsOf(p, first) * p.bands.size() / 8, [&b] { allocatePixels(b); }});
         }
     }
-    for (auto [p, band] : chosen) {
+    for (const auto& choice : chosen) {
+        // Named, not bound: clang before 16 cannot capture a structured binding.
+        Picture* p = choice.first;
+        Band* band = choice.second;
         if (!band->chosen) continue;
         band->chosen = false;
         band->painted = true;
