@@ -62,12 +62,6 @@ bool fitsScale(const Matrix& raster, double sx, double sy) {
     return fits(std::hypot(raster.a, raster.b), sx) && fits(std::hypot(raster.c, raster.d), sy);
 }
 
-// Out to whole pixels, with one more for the anti-aliased edge.
-Rect pixelBox(const Rect& r) {
-    double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
-    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
-}
-
 // The area around the stage worth drawing: what may come into view without a redraw. A picture no
 // larger than the stage keeps half a stage around it, so a popup sliding in needs no redraw; one
 // larger than the stage along an axis is a backdrop that stays put, kept whole only when it reaches
@@ -164,12 +158,6 @@ std::optional<Rect> surelyOpaquePixels(const Graphics& g, const Matrix& toDevice
 }
 
 }  // namespace
-
-Rect intersect(const Rect& r, const Rect& s) {
-    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
-    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
-    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
-}
 
 std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops) {
     std::vector<Point> corners;

@@ -114,9 +114,6 @@ private:
     bool anew_ = false;
 };
 
-// The overlap of two rectangles (empty when they do not meet).
-Rect intersect(const Rect& r, const Rect& s);
-
 // The rectangle a path outlines when it is one axis-aligned rectangle of straight lines.
 std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops);
 

@@ -1,9 +1,21 @@
 // Where a quad lands, and what it hides.
 #include "backends/render/DrawList.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vimble {
+
+Rect intersect(const Rect& r, const Rect& s) {
+    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
+    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+Rect pixelBox(const Rect& r) {
+    double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
+}
 
 Rect placedArea(const DrawQuad& q) {
     if (q.fill) return q.fillArea;

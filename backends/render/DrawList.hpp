@@ -46,6 +46,11 @@ struct DrawQuad {
     Rect fillArea;
 };
 
+// The overlap of two rectangles (empty when they do not meet).
+Rect intersect(const Rect& r, const Rect& s);
+// Out to whole pixels, with one more for the anti-aliased edge: what a picture of it may touch.
+Rect pixelBox(const Rect& r);
+
 // Where the quad lands on the stage, before any clip.
 Rect placedArea(const DrawQuad& q);
 // The stage area the quad paints over completely, as the compositor places it: an opaque flat

@@ -43,12 +43,6 @@ PixelBox outward(const Rect& r, int width, int height) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-Rect overlap(const Rect& r, const Rect& s) {
-    double x0 = std::max(r.x, s.x), y0 = std::max(r.y, s.y);
-    double x1 = std::min(r.right(), s.right()), y1 = std::min(r.bottom(), s.bottom());
-    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
-}
-
 bool sameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -108,15 +102,12 @@ double shareOfStage(const std::vector<PixelBox>& areas, int width, int height) {
 FrameDamage::Drawn FrameDamage::remember(const DrawQuad& q, int width, int height) {
     Drawn d{q.bitmap,   nullptr, q.bitmap ? q.bitmap->version : 0, q.transform, q.alpha, q.clip, q.fill,
             q.fillArea, {}};
-    Rect placed = q.fill ? q.fillArea
-                  : q.bitmap
-                      ? q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)})
-                      : Rect{};
+    Rect placed = placedArea(q);
     // The compositor rounds a clip to whole pixels; rounding out holds whatever it chose.
     if (q.clip) {
         const Rect& c = *q.clip;
-        placed = overlap(placed, {std::floor(c.x), std::floor(c.y), std::ceil(c.right()) - std::floor(c.x),
-                                  std::ceil(c.bottom()) - std::floor(c.y)});
+        placed = intersect(placed, {std::floor(c.x), std::floor(c.y), std::ceil(c.right()) - std::floor(c.x),
+                                    std::ceil(c.bottom()) - std::floor(c.y)});
     }
     d.box = outward(placed, width, height);
     return d;

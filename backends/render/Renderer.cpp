@@ -32,12 +32,6 @@ std::optional<Rect> rectangleOnStage(const Element& mask) {
     return m.transformRect(*r);
 }
 
-// Out to whole pixels, with one more for the anti-aliased edge: what a picture of it may touch.
-Rect pixelsTouched(const Rect& r) {
-    double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
-    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
-}
-
 bool inside(const Rect& r, const Rect& c) {
     return r.x >= c.x && r.y >= c.y && r.right() <= c.right() && r.bottom() <= c.bottom();
 }
@@ -88,8 +82,8 @@ void Renderer::askFrontToBack() {
             q = cache_.maskedQuad(*v.element, v.matrix, stageRect_);
         } else {
             const Rect bounds = v.element->contentBounds();
-            Rect seen = intersect(pixelsTouched(v.matrix.transformRect(bounds)), stageRect_);
-            if (v.clip) seen = intersect(seen, pixelsTouched(*v.clip));
+            Rect seen = intersect(pixelBox(v.matrix.transformRect(bounds)), stageRect_);
+            if (v.clip) seen = intersect(seen, pixelBox(*v.clip));
             bool covered = !seen.empty() && std::any_of(covers.begin(), covers.end(),
                                                         [&](const Rect& c) { return inside(seen, c); });
             if (covered && coveredFrames(*v.element) > kCoveredFrames) continue;
