@@ -9,10 +9,16 @@
 #include "challenge/StarGauge.hpp"
 #include "challenge/TopBar.hpp"
 #include "challenge/WoodBoxes.hpp"
+#include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
+#include "shell/ComingScreen.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
+
+namespace {
+constexpr const char* kComingChallenge = "COMING_CHALLENGE";
+}  // namespace
 
 void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
     GLB_STEP_END_ACTION_PHASE = false;
@@ -37,6 +43,9 @@ void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
     if (auto* stars = find<BLOCK_STAR_CHANCE_gauge>()) stars->INIT_STAR_CHANCE();
 
     CONSTRUCT_POPUP_STARTING_BLOCK();
+    // Built in the same step as the real screen, which takes their pictures over.
+    forgetChallengeScreen();
+    monetisation().dropPreparedShop();
     shell().Make_sure_UI_layers_well_ordered();
     stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
     stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
@@ -45,6 +54,21 @@ void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
 
     // No shop during a challenge.
     if (auto* coins = find<BLOCK_hc_sc>()) coins->showShopButton(false);
+}
+
+void Challenge::prepareChallengeScreen() {
+    // The four largest pictures of the challenge, about 70 ms of drawing at full HD. Back from a
+    // challenge, the copies take the real ones' pictures over as the teardown lets them go.
+    ComingScreen& coming = shell().comingScreen(kComingChallenge);
+    if (coming.numChildren() != 0) return;
+    coming.add<Bg_BOARD_n_DECK_style_1>(Bg_BOARD_n_DECK_style_1::kInstanceName, *this);
+    coming.add<SPRITE_vimble_table_style_1>(SPRITE_vimble_table_style_1::kInstanceName, *this);
+    coming.add<SPRITE_BOARD_style_v1>(SPRITE_BOARD_style_v1::kInstanceName, *this);
+    coming.add<SHADOW_black_board>(SHADOW_black_board::kInstanceName, *this);
+}
+
+void Challenge::forgetChallengeScreen() {
+    shell().dropComingScreen(kComingChallenge);
 }
 
 void Challenge::CALL_START_CHALLENGE() {

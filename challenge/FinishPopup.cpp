@@ -39,6 +39,7 @@ void POPUP_challenge_finish::onFirstShown() {
     root_.motion().to(box(), kDrop, {{Prop::Y, 0}}, {.ease = Ease::BackOut});
 
     CHECK_NEW_BEST_SCORE();
+    root_.challenge().keepMainMenuReady(true);
 
     onClick("UI_box/btn_challenge_friend", [this] { call_Facebook(); });
     onClick("UI_box/btn_reload", [this] { call_new_challenge(); });
@@ -70,6 +71,7 @@ void POPUP_challenge_finish::call_Facebook() {
 
 void POPUP_challenge_finish::call_new_challenge() {
     bounce("UI_box/btn_reload");
+    root_.challenge().keepMainMenuReady(false);
     root_.challenge().ACTIONPHASE_GAME_LAUNCHER();
     kill();
 }

@@ -1,7 +1,10 @@
 // The main menu: the top bar (kept for the whole run), the PLAY button, the best-score pennant, the song.
 #include "challenge/Challenge.hpp"
+#include "challenge/StartButton.hpp"
 #include "challenge/TopBar.hpp"
+#include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
+#include "shell/LoadingScreens.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -15,12 +18,21 @@ void Challenge::INIT_MAIN_MENU() {
     CONSTRUCT_BLOCK_BEST_SCORE();
     if (auto* coins = find<BLOCK_hc_sc>()) coins->showShopButton(true);
     shell().REFRESH_POSING_TOP_FREEBAR_INFOS();
+    keepMainMenuReady(false);
+    // What the menu opens is drawn while it idles.
+    prepareChallengeScreen();
+    monetisation().prepareShop();
 
     GLB_STEP_END_ACTION_PHASE = false;
     GLB_STEP_ACTION_PHASE = false;
     GLB_STEP_MAIN_MENU = true;
     presentation().Play_SONG();
     runtime().platform().record({{"type", "screen"}, {"name", "main_menu"}});
+}
+
+void Challenge::keepMainMenuReady(bool ready) {
+    if (auto* backdrop = find<popup_splash_loading_screen>()) backdrop->paintAhead = ready;
+    if (auto* play = find<BTN_START_challenge>()) play->paintAhead = ready;
 }
 
 }  // namespace vimble

@@ -20,7 +20,10 @@ void SPRITE_BOARD_style_v1::layout() {
 
 void SHADOW_black_board::layout() {
     scaleX = scaleY = root_.DEVICE_RATIO;
-    if (auto* board = root_.find<SPRITE_BOARD_style_v1>()) {
+    // Beside it on the root, or in the coming screen that copies both.
+    Element* holder = parent() ? parent() : &root_;
+    if (auto* board = dynamic_cast<SPRITE_BOARD_style_v1*>(
+            holder->getChildByName(SPRITE_BOARD_style_v1::kInstanceName))) {
         x = board->x + board->width() / 2;
         y = board->y + board->height();
     }

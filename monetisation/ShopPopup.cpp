@@ -4,17 +4,20 @@
 
 #include <cmath>
 
+#include "challenge/Challenge.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/display/Stage.hpp"
 #include "runtime/display/TextField.hpp"
+#include "shell/ComingScreen.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
 
 namespace {
 
+constexpr const char* kComingShop = "COMING_SHOP";
 constexpr int kColumns = 3;
 constexpr int kCells = 6;  // two rows of three: the seventh record never gets a cell
 constexpr double kThrow = 30;
@@ -194,6 +197,11 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
 void POPUP_iap::kill() {
     kill_it = 1;
     removeallchild();
+    // Closed on the menu: the copy built now takes this one's pictures over, for the next opening.
+    if (root_.GLB_STEP_MAIN_MENU) {
+        root_.monetisation().prepareShop();
+        root_.challenge().prepareChallengeScreen();
+    }
 }
 
 BTN_iap_price::BTN_iap_price(GameRoot& root, POPUP_iap& shop)
@@ -206,7 +214,20 @@ void BTN_iap_price::onFirstShown() {
 
 void Monetisation::CONSTRUCT_POPUP_IAP() {
     presentation().PlaySoundFX_Click_standard();
+    // The copy goes in the step the shop is built, which takes its pictures over; the challenge's
+    // waits for the shop to close, so the shop does not hold both.
+    dropPreparedShop();
+    challenge().forgetChallengeScreen();
     constructNamed<POPUP_iap>(WhenPresent::Reorder);
+}
+
+void Monetisation::prepareShop() {
+    ComingScreen& coming = shell().comingScreen(kComingShop);
+    if (coming.numChildren() == 0) coming.add<POPUP_iap>(POPUP_iap::kInstanceName, *this);
+}
+
+void Monetisation::dropPreparedShop() {
+    shell().dropComingScreen(kComingShop);
 }
 
 void Monetisation::KILL_POPUP_IAP() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/ComingScreen.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
 #include "shell/Shell.hpp"
@@ -82,6 +83,9 @@ void Shell::redrawScreen() {
     for (auto* list : {&anchors, &others})
         for (ElementRef& e : *list)
             if (e) layOutOne(*e.get());
+    // The hidden copies too, or the screens built for real would find nothing painted for them.
+    for (size_t i = 0; i < numChildren(); ++i)
+        if (auto* coming = dynamic_cast<ComingScreen*>(getChildAt(i))) coming->layOut();
 }
 
 void Shell::layOutDebugHolder() {

@@ -9,6 +9,8 @@
 
 namespace vimble {
 
+class ComingScreen;
+
 class Shell : public virtual GameRoot {
 public:
     // --- shared operations (shell/SharedOperations.cpp)
@@ -52,6 +54,11 @@ public:
     void Make_sure_UI_layers_well_ordered();
     void REMOVE_ALL_ACTION_PHASE();
     void Bounce_motion_effect(Element& target);
+
+    // --- coming screens (shell/ComingScreen.cpp): hidden copies of the screens the main menu may
+    // open (see ComingScreen), one of each name on the root.
+    ComingScreen& comingScreen(const std::string& screenName);
+    void dropComingScreen(const std::string& screenName);
 
     // --- keyboard (shell/Keyboard.cpp): keys act through the pointer, so every rule of the game
     // applies to them unchanged. Enter and Space press the frontmost default button (PLAY, a popup's

@@ -1,7 +1,11 @@
 // The frame trace file and the compositing floor it is read against.
 #include "backends/render/FrameTrace.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -33,6 +37,21 @@ void FrameTrace::floor(double floorMs) {
     out_ << nlohmann::json{{"floor_ms", floorMs}}.dump() << '\n';
 }
 
+namespace {
+
+// The process's resident memory now, in MB (0 where the system does not tell), to find the frame
+// that sets the peak.
+double residentMb() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long size = 0, resident = 0;
+    int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+}  // namespace
+
 void FrameTrace::write(const FrameTiming& t) {
     auto round3 = [](double ms) { return static_cast<double>(static_cast<std::int64_t>(ms * 1000)) / 1000; };
     nlohmann::json line = {
@@ -47,6 +66,7 @@ void FrameTrace::write(const FrameTiming& t) {
         {"present_ms", round3(t.presentMs)},
         {"rasterised", t.rasterised},
         {"composited_share", round3(t.compositedShare)},
+        {"resident_mb", std::round(residentMb() * 10) / 10},
     };
     // Broken UTF-8 in an element name must not stop the trace.
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

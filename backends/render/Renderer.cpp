@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "runtime/display/TextField.hpp"
+
 namespace vimble {
 
 namespace {
@@ -53,7 +55,7 @@ const DrawList& Renderer::build(Stage& stage) {
                       static_cast<std::size_t>(kPictureStages * stageBytes));
     ++frame_;
     visits_.clear();
-    walk(stage, Matrix{}, 1.0, std::nullopt);
+    walk(stage, Matrix{}, 1.0, std::nullopt, Reach{});
     askFrontToBack();
     // What the frame shows decides which rows of the new pictures must be painted now.
     std::vector<bool> hidden = hiddenQuads();
@@ -77,6 +79,11 @@ void Renderer::askFrontToBack() {
     std::vector<std::optional<Rect>> promised;
     for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
         const Visit& v = *it;
+        if (!v.shown) {
+            // Asked for, so its picture is painted in the frames' spare time, but not drawn.
+            cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_);
+            continue;
+        }
         std::optional<DrawQuad> q;
         if (v.masked) {
             q = cache_.maskedQuad(*v.element, v.matrix, stageRect_);
@@ -86,7 +93,7 @@ void Renderer::askFrontToBack() {
             if (v.clip) seen = intersect(seen, pixelBox(*v.clip));
             bool covered = !seen.empty() && std::any_of(covers.begin(), covers.end(),
                                                         [&](const Rect& c) { return inside(seen, c); });
-            if (covered && coveredFrames(*v.element) > kCoveredFrames) continue;
+            if (covered && !v.keptReady && coveredFrames(*v.element) > kCoveredFrames) continue;
             q = cache_.contentQuad(*v.element, bounds, v.matrix, stageRect_);
         }
         if (!q) continue;
@@ -182,22 +189,31 @@ void Renderer::dropHiddenQuads() {
     list_.quads.resize(kept);
 }
 
-void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip) {
-    if (!e.visible || e.isMask()) return;
+void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip,
+                    Reach reach) {
+    if (e.isMask()) return;
+    reach.keptReady = reach.keptReady || e.paintAhead;
     double alpha = parentAlpha * std::clamp(e.alpha, 0.0, 1.0);
-    if (alpha <= 0) return;
+    if (!e.visible || alpha <= 0) {
+        if (!reach.keptReady) return;
+        reach.shown = false;
+    }
     Matrix m = parent * e.localMatrix();
     if (const Element* mask = e.mask()) {
         if (auto r = rectangleOnStage(*mask)) {
             clip = clip ? intersect(*clip, *r) : *r;
             if (clip->empty()) return;
         } else {
-            visits_.push_back({&e, m, alpha, clip, true});
+            // A masked subtree is drawn as one picture on this thread: not worth painting ahead.
+            if (reach.shown) visits_.push_back({&e, m, alpha, clip, true, true, reach.keptReady});
             return;
         }
     }
-    if (hasContent(e)) visits_.push_back({&e, m, alpha, clip, false});
-    for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip);
+    // Text is drawn on this thread at once and belongs to its own field: painted when shown.
+    bool paintedAhead = reach.shown || dynamic_cast<const TextField*>(&e) == nullptr;
+    if (hasContent(e) && paintedAhead)
+        visits_.push_back({&e, m, alpha, clip, false, reach.shown, reach.keptReady});
+    for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip, reach);
 }
 
 }  // namespace vimble

@@ -35,15 +35,24 @@ public:
     const RasterStats& rasterStatsLastBuild() const { return cache_.rasterStats(); }
 
 private:
-    // An element the walk found shown: its content, or its subtree cut by its mask.
+    // An element the walk found shown (or to be painted ahead): its content, or its subtree cut by
+    // its mask.
     struct Visit {
         const Element* element;
         Matrix matrix;
         double alpha;
         std::optional<Rect> clip;
         bool masked;
+        bool shown;      // false: hidden under paintAhead, its picture painted but not drawn
+        bool keptReady;  // under paintAhead: kept even while covered
     };
-    void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip);
+    // How the walk reaches an element: shown or only painted ahead, and whether under paintAhead.
+    struct Reach {
+        bool shown = true;
+        bool keptReady = false;
+    };
+    void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip,
+              Reach reach);
     // An element wholly under an opaque picture, and since which frame.
     struct Covered {
         ElementRef owner;

@@ -42,6 +42,10 @@ public:
     double rotation = 0;
     double alpha = 1;
     bool visible = true;
+    // A screen that may show next: while this element is hidden or covered, the renderer still
+    // paints the pictures of its subtree in the frames' spare time and keeps them, so showing it
+    // (or a copy built in its place from the same art) costs no drawing then.
+    bool paintAhead = false;
     std::string name;
     // The art class it was built from, for tools and the automation driver.
     std::string className = "Element";

@@ -10,6 +10,16 @@ bool isBlack(Rgba p) {
     return p.r == 0 && p.g == 0 && p.b == 0 && p.a == 255;
 }
 
+// The largest difference of any channel between two frames of the same size (256 when they differ
+// in size).
+int largestDifference(const Bitmap& a, const Bitmap& b) {
+    if (a.pixels.size() != b.pixels.size()) return 256;
+    int most = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        most = std::max(most, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return most;
+}
+
 TEST(Raster, RoundedRectangleHasItsFillInsideBlackOutsideAndSoftEdges) {
     RenderFixture f;
     // Half-pixel position: the left and top edges fall inside pixels.
@@ -335,11 +345,7 @@ TEST(Raster, APictureUnderAnOpaqueOneIsPaintedAheadAndShowsWhenUncovered) {
         cover.x = c.coverMovesTo;
         const Bitmap& shown = compositor.composite(cached.build(stage));
         const Bitmap& expected = reference.composite(anew.build(stage));
-        ASSERT_EQ(shown.pixels.size(), expected.pixels.size());
-        int most = 0;
-        for (size_t i = 0; i < shown.pixels.size(); ++i)
-            most = std::max(most, std::abs(int(shown.pixels[i]) - int(expected.pixels[i])));
-        EXPECT_LE(most, 1);
+        EXPECT_LE(largestDifference(shown, expected), 1);
     }
 }
 
@@ -390,6 +396,90 @@ TEST(Raster, PicturesUnderAnOpaqueOneLeaveTheCacheAndComeBackWhenUncovered) {
         EXPECT_EQ(uncovered.quads[0].bitmap, first) << c.name;
         EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0) << c.name;
     }
+}
+
+// A hidden element under paintAhead is never drawn, but its pictures are painted in the spare time
+// of the frames that follow (a backdrop of a million pixels takes two frames): shown then, or
+// replaced by the same art built in its place, it costs no drawing and shows what drawing it anew
+// would. Its text waits until it shows.
+TEST(Raster, AHiddenScreenUnderPaintAheadIsPaintedAheadAndHandsItsPicturesOn) {
+    struct Case {
+        int framesHidden;
+        bool replaced;  // the real screen is a copy built from the same art in the same frame
+        int drawnWhenShown;
+    };
+    for (const Case& c : {Case{4, false, 0}, Case{4, true, 0}, Case{1, true, 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.framesHidden << " frames hidden, " << (c.replaced ? "replaced" : "shown"));
+        Stage stage{1000, 1000};
+        Renderer cached{gameFilesDir()}, anew{gameFilesDir()};
+        stage.setTextEngine(&cached.textEngine());
+        anew.drawEverythingAnew(true);
+        Compositor compositor, reference;
+        auto backdrop = [](Element& holder) -> Element& {
+            auto e = std::make_unique<Element>();
+            e->graphics().beginFill(
+                Paint::linear({0, 0}, {0, 1000}, {{0, Colour::hex(0x224466)}, {1, Colour::hex(0x886622)}}));
+            e->graphics().drawRect(0, 0, 1000, 1000);
+            e->graphics().endFill();
+            e->graphics().beginFill(0xffffff, 0.5);
+            e->graphics().drawCircle(500.25, 480.5, 420.5);
+            e->graphics().endFill();
+            return holder.addChild(std::move(e));
+        };
+        auto holder = std::make_unique<Element>();
+        holder->visible = false;
+        holder->paintAhead = true;
+        Element& coming = stage.addChild(std::move(holder));
+        backdrop(coming);
+        auto label = std::make_unique<TextField>();
+        label->setFormat({.size = 40, .colour = Colour::hex(0xffffff)});
+        label->setBox({0, 0, 300, 60});
+        label->setText("Coming");
+        coming.addChild(std::move(label));
+
+        std::vector<std::string> painted;
+        for (int i = 0; i < c.framesHidden; ++i) {
+            EXPECT_TRUE(cached.build(stage).quads.empty()) << "hidden, so never drawn";
+            const auto& names = cached.rasterStatsLastBuild().names;
+            painted.insert(painted.end(), names.begin(), names.end());
+        }
+        EXPECT_EQ(painted, std::vector<std::string>{"Element"}) << "the backdrop alone";
+        if (c.replaced) {
+            stage.removeChild(coming);
+            stage.sweep();
+            backdrop(stage);
+        } else {
+            coming.getChildAt(1)->visible = false;
+            coming.visible = true;
+        }
+        const Bitmap& shown = compositor.composite(cached.build(stage));
+        EXPECT_EQ(cached.rasterisedLastBuild(), c.drawnWhenShown);
+        const Bitmap& expected = reference.composite(anew.build(stage));
+        EXPECT_LE(largestDifference(shown, expected), 1);
+        stage.setTextEngine(nullptr);
+    }
+}
+
+// An element under paintAhead keeps its pictures while covered, however long: the menu under the
+// end of a challenge is ready the moment the challenge goes.
+TEST(Raster, ACoveredElementUnderPaintAheadKeepsItsPicture) {
+    RenderFixture f;
+    Element& under = f.box(60, 60, 40, 40, 0xff0000, 4);
+    under.paintAhead = true;
+    std::shared_ptr<const Bitmap> first = f.renderer.build(f.stage).quads.at(0).bitmap;
+    Element& cover = f.box(10, 10, 170, 170, 0x00ff00, 16);
+    std::size_t dropped = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_EQ(f.renderer.build(f.stage).quads.size(), 1u) << "only the cover is drawn";
+        dropped += f.renderer.rasterStatsLastBuild().droppedBytes;
+    }
+    EXPECT_EQ(dropped, 0u);
+    cover.visible = false;
+    const DrawList& uncovered = f.renderer.build(f.stage);
+    ASSERT_EQ(uncovered.quads.size(), 1u);
+    EXPECT_EQ(uncovered.quads[0].bitmap, first);
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
 // A flat rectangle whose edges fall on whole pixels (or off the stage) is filled without a picture,

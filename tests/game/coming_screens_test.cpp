@@ -1,0 +1,69 @@
+// What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
+// largest pictures, and the copies that made that possible are found by no look-up of the game.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "PlayerMoves.hpp"
+
+namespace vimble::testing {
+namespace {
+
+// Every frame drawn, as the window draws them; the pictures drawn in the last one.
+class DrawnFrames {
+public:
+    explicit DrawnFrames(GameHarness& game) : game_(game) {}
+    void run(int ms) {
+        for (Ms until = game_.backend().now() + Ms{ms}; game_.backend().now() < until;) step();
+    }
+    std::set<std::string> step() {
+        game_.backend().step();
+        game_.backend().frameList();
+        const auto& names = game_.backend().renderer().rasterStatsLastBuild().names;
+        return {names.begin(), names.end()};
+    }
+    // A press and release on the element, and the frame that follows.
+    std::set<std::string> tap(const std::string& path) {
+        game_.tap(path);
+        return step();
+    }
+
+private:
+    GameHarness& game_;
+};
+
+bool drawsAnyOf(const std::set<std::string>& drawn, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (drawn.count(n)) return true;
+    return false;
+}
+
+TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    frames.run(kBootDone);
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    frames.run(300);
+    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
+    frames.run(kPanelsSettled);
+    EXPECT_EQ(game.find("POPUP_IAP"), nullptr) << "the shop's copy is no shop";
+    EXPECT_EQ(game.find("BLACK_BOARD"), nullptr) << "nor is the challenge's a challenge";
+
+    std::set<std::string> shop = frames.tap("BLOCK_HC_SC/BTN_iap");
+    ASSERT_NE(game.find("POPUP_IAP"), nullptr);
+    EXPECT_FALSE(drawsAnyOf(shop, {"header_shop_iap", "cell_iap_bg_content0", "cell_iap_bg_content5",
+                                   "Cell_tumb_iap0", "BANDEROL_title1"}));
+    frames.run(kPanelsSettled);
+    frames.tap("POPUP_IAP/Btn_collection_Close");
+    frames.run(kPanelsSettled);
+
+    std::set<std::string> play = frames.tap("BTN_start_challenge");
+    ASSERT_NE(game.find("BLACK_BOARD"), nullptr);
+    EXPECT_FALSE(
+        drawsAnyOf(play, {"BG_BOARD_n_DECK", "SPRITE_VIMBLE_TABLE", "BLACK_BOARD", "SHADOW_BLACKBOARD"}));
+    EXPECT_EQ(game.find("COMING_CHALLENGE"), nullptr) << "dropped with PLAY";
+    EXPECT_EQ(game.find("COMING_SHOP"), nullptr) << "no shop during a challenge";
+}
+
+}  // namespace
+}  // namespace vimble::testing
