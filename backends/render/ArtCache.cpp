@@ -340,26 +340,35 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
 }
 
 void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice) {
-    const bool text = dynamic_cast<const TextField*>(&e) != nullptr;
-    if (!text && !anew_) {
-        pictures_.add(std::move(bitmap), e.graphics(), toDevice);
+    const auto* text = dynamic_cast<const TextField*>(&e);
+    if (!anew_) {
+        if (text)
+            textLater_.push_back({std::move(bitmap), text, toDevice});
+        else
+            pictures_.add(std::move(bitmap), e.graphics(), toDevice);
         return;
     }
     auto started = TraceClock::now();
-    allocatePixels(*bitmap);
     if (text) {
-        SurfacePtr surface = surfaceOver(*bitmap);
-        ContextPtr cr(cairo_create(surface.get()));
-        cairo_matrix_t cm = toCairo(toDevice);
-        cairo_set_matrix(cr.get(), &cm);
-        paintContent(cr.get(), e);
-        cr.reset();
-        cairo_surface_flush(surface.get());
+        paintText(*bitmap, *text, toDevice);
     } else {
+        allocatePixels(*bitmap);
         paintRows(*bitmap, e.graphics(), toDevice, 0, bitmap->height);
+        bitmap->opaquePart = opaquePart(*bitmap);
     }
-    bitmap->opaquePart = opaquePart(*bitmap);
     stats_.ms += msBetween(started, TraceClock::now());
+}
+
+void ArtCache::paintText(Bitmap& bitmap, const TextField& field, const Matrix& toDevice) {
+    allocatePixels(bitmap);
+    SurfacePtr surface = surfaceOver(bitmap);
+    ContextPtr cr(cairo_create(surface.get()));
+    cairo_matrix_t cm = toCairo(toDevice);
+    cairo_set_matrix(cr.get(), &cm);
+    paintContent(cr.get(), field);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    bitmap.opaquePart = opaquePart(bitmap);
 }
 
 void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBatch::SeenRows& seen) {
@@ -375,7 +384,12 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
     for (const auto& [element, entry] : masked_) add(entry);
     pool_.lowerBudget(picturesBytes_ - std::min(picturesBytes_, asked));
     auto started = TraceClock::now();
-    for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels)) b->version = ++bitmapVersion_;
+    auto paintTexts = [this] {
+        for (const TextLater& t : textLater_) paintText(*t.bitmap, *t.field, t.toDevice);
+        textLater_.clear();
+    };
+    for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels, paintTexts))
+        b->version = ++bitmapVersion_;
     stats_.ms += msBetween(started, TraceClock::now());
 }
 

@@ -91,9 +91,10 @@ private:
     // The element as a flat rectangle with whole-pixel edges on the stage, when it is one: a quad
     // without a picture, so a dimmed backdrop costs no bitmap of the stage's size.
     std::optional<DrawQuad> flatQuad(const Element& e, const Matrix& m, const Rect& stageRect) const;
-    // Shapes alone are drawn on the workers at finishPictures; text on this thread at once (the
+    // Shapes alone are drawn on the workers at finishPictures; text on this thread meanwhile (the
     // text engine keeps its layouts and fonts for one thread).
     void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
+    void paintText(Bitmap& bitmap, const TextField& field, const Matrix& toDevice);
     void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
                    const Matrix& m, const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
@@ -111,6 +112,13 @@ private:
     PicturePool pool_;
     PaintWorkers workers_;
     PictureBatch pictures_;
+    // The frame's new pictures of text, painted at finishPictures.
+    struct TextLater {
+        std::shared_ptr<Bitmap> bitmap;
+        const TextField* field;
+        Matrix toDevice;
+    };
+    std::vector<TextLater> textLater_;
     bool anew_ = false;
 };
 

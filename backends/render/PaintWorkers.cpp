@@ -38,12 +38,21 @@ void PaintWorkers::drain(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void PaintWorkers::run(const std::vector<std::function<void()>>& jobs) {
-    if (jobs.empty()) return;
+void PaintWorkers::run(const std::vector<std::function<void()>>& jobs,
+                       const std::function<void()>& callerFirst) {
+    if (jobs.empty()) {
+        if (callerFirst) callerFirst();
+        return;
+    }
     std::unique_lock lock(mutex_);
     jobs_ = &jobs;
     next_ = 0;
-    if (jobs.size() > 1) wake_.notify_all();
+    if (jobs.size() > 1 || callerFirst) wake_.notify_all();
+    if (callerFirst) {
+        lock.unlock();
+        callerFirst();
+        lock.lock();
+    }
     drain(lock);
     done_.wait(lock, [&] { return running_ == 0; });
     jobs_ = nullptr;

@@ -20,8 +20,9 @@ public:
     PaintWorkers& operator=(const PaintWorkers&) = delete;
 
     // Runs every job, the caller's thread taking its share, and returns when all are done. Jobs
-    // must touch nothing but what they were given (each its own picture).
-    void run(const std::vector<std::function<void()>>& jobs);
+    // must touch nothing but what they were given (each its own picture). `callerFirst` runs on the
+    // caller's thread while the others start on the jobs: work that must stay on it (text).
+    void run(const std::vector<std::function<void()>>& jobs, const std::function<void()>& callerFirst = {});
 
     // The threads beside the caller's.
     unsigned threads() const { return static_cast<unsigned>(threads_.size()); }

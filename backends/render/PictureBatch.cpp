@@ -20,13 +20,14 @@ bool opaque(std::uint32_t pixel) {
     return (pixel >> 24) == 0xFF;
 }
 
-void runLargestFirst(PaintWorkers& workers, std::vector<Job>& jobs) {
+void runLargestFirst(PaintWorkers& workers, std::vector<Job>& jobs,
+                     const std::function<void()>& callerFirst = {}) {
     std::stable_sort(jobs.begin(), jobs.end(),
                      [](const Job& x, const Job& y) { return x.pixels > y.pixels; });
     std::vector<std::function<void()>> runs;
     runs.reserve(jobs.size());
     for (Job& j : jobs) runs.push_back(std::move(j.run));
-    workers.run(runs);
+    workers.run(runs, callerFirst);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ bool PictureBatch::unfinished(const Bitmap& b) const {
 }
 
 std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& shown, const SeenRows& seen,
-                                         std::size_t aheadPixels) {
+                                         std::size_t aheadPixels, const std::function<void()>& onThisThread) {
     // A picture put off whose element has gone, or was drawn anew, is not worth finishing.
     std::erase_if(pictures_, [](const Picture& p) { return p.bitmap.use_count() == 1; });
     auto pixelsOf = [](const Picture& p, const Band& b) {
@@ -154,8 +155,15 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
                              noteRuns(*p, band->y0, band->y1);
                          }});
     }
-    runLargestFirst(workers, allocations);
-    runLargestFirst(workers, bands);
+    // The caller's own work goes beside the larger run.
+    auto pixelsOfAll = [](const std::vector<Job>& jobs) {
+        std::size_t n = 0;
+        for (const Job& j : jobs) n += j.pixels;
+        return n;
+    };
+    const bool besideBands = pixelsOfAll(bands) > pixelsOfAll(allocations);
+    runLargestFirst(workers, allocations, besideBands ? std::function<void()>{} : onThisThread);
+    runLargestFirst(workers, bands, besideBands ? onThisThread : std::function<void()>{});
 
     std::vector<Bitmap*> changed;
     for (auto [p, band] : chosen)

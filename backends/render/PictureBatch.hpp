@@ -38,9 +38,10 @@ public:
     // Allocates the pictures shown and paints every band that is seen, then bands not seen yet,
     // oldest first, while the pixels painted stay within aheadPixels. The cut into bands and the
     // choice of what is painted depend on the pictures and the frame alone, never on the thread
-    // timing. Returns the pictures whose pixels changed.
+    // timing. `onThisThread` runs on the caller's thread beside the painting (the frame's text).
+    // Returns the pictures whose pixels changed.
     std::vector<Bitmap*> paint(PaintWorkers& workers, const Shown& shown, const SeenRows& seen,
-                               std::size_t aheadPixels);
+                               std::size_t aheadPixels, const std::function<void()>& onThisThread = {});
     // Whether some rows of the picture are still to be painted (they are clear until then, and a
     // picture never shown has no pixels yet).
     bool unfinished(const Bitmap& b) const;
