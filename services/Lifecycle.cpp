@@ -11,7 +11,8 @@ namespace vimble {
 void Services::START_LISTEN_ENTER_QUIT_APP() {
     // Keyed: the first run calls this twice, and each notice must still run its handler once.
     runtime().addAppListener(AppNotice::Activate, "GAME_root.call_activate", [this] { call_activate(); });
-    runtime().addAppListener(AppNotice::Deactivate, "GAME_root.call_deactivate", [this] { call_deactivate(); });
+    runtime().addAppListener(AppNotice::Deactivate, "GAME_root.call_deactivate",
+                             [this] { call_deactivate(); });
 }
 
 void Services::call_activate() {
@@ -27,10 +28,13 @@ void Services::call_deactivate() {
 void Services::DESACTIVATE_APP() {
     monetisation().STOP_ROUTINES_CLOCK();
     Data& stores = data();
-    stores.SO_SAVE_FREEBAR_VALUES();
-    stores.SO_SAVE_CORE_DATES();
-    stores.SO_SAVE_DATE_FIRST_LAUNCH();
-    stores.SO_SAVE_STATS();
+    // One write for the four, quick while the system lets a hidden game run.
+    runtime().stores().saveTogether([&] {
+        stores.SO_SAVE_FREEBAR_VALUES();
+        stores.SO_SAVE_CORE_DATES();
+        stores.SO_SAVE_DATE_FIRST_LAUNCH();
+        stores.SO_SAVE_STATS();
+    });
     if (shell().isAND()) ANDROID_FREEZE_APP();
 }
 

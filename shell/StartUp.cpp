@@ -47,7 +47,8 @@ void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
         Kill_Branding_screen();
         return;
     }
-    CHECK_FIRSTUX();
+    // A first start saves five stores here: one sync to the disk, not five, in the terms' frame.
+    runtime().stores().saveTogether([this] { CHECK_FIRSTUX(); });
     // Two ticks and the timer has ended by itself; the handle is released.
     motion().stop(OnlaunchApp_Loadbdd);
     OnlaunchApp_Loadbdd = {};

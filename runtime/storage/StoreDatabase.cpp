@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <utility>
 
 #include "runtime/storage/JournalCopy.hpp"
 #include "runtime/storage/StoreCell.hpp"
@@ -346,32 +347,63 @@ std::vector<std::string> StoreDatabase::storeNames() const {
 StorageResult StoreDatabase::save(LocalStore& store) {
     if (openState_ == OpenState::MemoryOnly) return saveFailed(store.name(), memoryOnlyReason_);
     // This save supersedes any earlier one of the same store that could not be written.
-    pendingSaves_.erase(store.name());
+    pendingSaves_.insert_or_assign(store.name(), PendingSave{store.values(), store.revision()});
+    if (savingTogether_) {
+        lastSavedTogether_ = store.name();
+        return StorageResult::success();
+    }
+    return writeWaitingSaves(store.name());
+}
+
+StorageResult StoreDatabase::saveTogether(const std::function<void()>& saves) {
+    if (savingTogether_) {
+        saves();
+        return StorageResult::success();
+    }
+    savingTogether_ = true;
+    lastSavedTogether_.reset();
+    auto write = [this]() -> StorageResult {
+        savingTogether_ = false;
+        std::optional<std::string> last = std::exchange(lastSavedTogether_, std::nullopt);
+        if (!last) return StorageResult::success();
+        if (openState_ == OpenState::MemoryOnly) return saveFailed(*last, memoryOnlyReason_);
+        return writeWaitingSaves(*last);
+    };
+    try {
+        saves();
+    } catch (...) {
+        // What was saved before the fault still reaches the file.
+        write();
+        throw;
+    }
+    return write();
+}
+
+StorageResult StoreDatabase::writeWaitingSaves(const std::string& storeName) {
     try {
         try {
-            writeStores(store, false);
+            writeStores(false);
         } catch (const SqliteError& e) {
             db_.rollbackQuietly();
             const std::optional<std::string> damage = damageShownBy(e);
             if (!damage || !startAfresh(*damage)) throw;
-            writeStores(store, true);
+            writeStores(true);
         }
     } catch (const SqliteError& e) {
         db_.rollbackQuietly();
-        pendingSaves_.insert_or_assign(store.name(), PendingSave{store.values(), store.revision()});
-        return saveFailed(store.name(), openState_ == OpenState::MemoryOnly ? memoryOnlyReason_ : e.what());
+        return saveFailed(storeName, openState_ == OpenState::MemoryOnly ? memoryOnlyReason_ : e.what());
     }
-    for (auto& [storeName, pending] : pendingSaves_)
-        this->store(storeName).markSaved(pending.revision, std::move(pending.values));
+    for (auto& [name, pending] : pendingSaves_)
+        store(name).markSaved(pending.revision, std::move(pending.values));
     pendingSaves_.clear();
-    store.markSaved(store.revision(), store.values());
     saveFaultReported_ = false;
     return StorageResult::success();
 }
 
-void StoreDatabase::writeStores(const LocalStore& store, bool everyStore) {
-    // One transaction for this store and every earlier save that failed (a lock held too long, a
-    // full disk), so those go in as soon as the file takes writes again, and together or not at all.
+void StoreDatabase::writeStores(bool everyStore) {
+    // One transaction for every save waiting: this one, those taken together with it, and every
+    // earlier one that failed (a lock held too long, a full disk), so those go in as soon as the
+    // file takes writes again, and together or not at all.
     db_.exec("BEGIN IMMEDIATE");
     sqlite::Statement erase = db_.prepare("DELETE FROM store_value WHERE store = ?1");
     sqlite::Statement insert =
@@ -395,7 +427,6 @@ void StoreDatabase::writeStores(const LocalStore& store, bool everyStore) {
         for (const auto& [storeName, other] : stores_)
             if (!other->savedValues().empty()) write(storeName, other->savedValues());
     for (const auto& [storeName, pending] : pendingSaves_) write(storeName, pending.values);
-    write(store.name(), store.values());
     db_.exec("COMMIT");
 }
 

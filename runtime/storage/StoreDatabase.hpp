@@ -47,6 +47,12 @@ public:
 
     // The same name always gives the same store; the reference lives as long as the database.
     LocalStore& store(const std::string& name);
+    // Runs `saves`; the stores it flushes are written when it returns, in one transaction: a step
+    // that saves several stores (the first start, a pause) syncs the disk once instead of once a
+    // store, and the file holds all of them or none. A flush inside answers at once that it was
+    // taken; this answers for the write. A failed write keeps every store to be written with the
+    // next save, as a failed flush does. Nested calls are written by the outermost.
+    StorageResult saveTogether(const std::function<void()>& saves);
     // Every store opened so far or found in the file, sorted by name.
     std::vector<std::string> storeNames() const;
 
@@ -92,9 +98,10 @@ private:
     bool startAfresh(const std::string& why);
     void useMemoryOnly(const std::string& why);
     StorageResult save(LocalStore& store);
-    // Writes the store, the failed saves waiting, and with everyStore every other store's last
-    // saved keys, in one transaction.
-    void writeStores(const LocalStore& store, bool everyStore);
+    // Writes every save waiting (with everyStore, every other store's last saved keys first) in
+    // one transaction; `storeName` is the one a failure names.
+    StorageResult writeWaitingSaves(const std::string& storeName);
+    void writeStores(bool everyStore);
     StorageResult saveFailed(const std::string& storeName, const std::string& why);
 
     std::filesystem::path dataDir_;
@@ -106,8 +113,11 @@ private:
     std::string memoryOnlyReason_;  // why nothing can be saved, when openState_ is MemoryOnly
     bool saveFaultReported_ = false;
     std::map<std::string, std::unique_ptr<LocalStore>, std::less<>> stores_;
-    // Saves that failed, by store name: written again with the next save of any store.
+    // Saves not written yet, by store name: those that failed, written again with the next save of
+    // any store, and those taken while saveTogether runs.
     std::map<std::string, PendingSave, std::less<>> pendingSaves_;
+    bool savingTogether_ = false;
+    std::optional<std::string> lastSavedTogether_;
 };
 
 }  // namespace vimble

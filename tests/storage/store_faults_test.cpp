@@ -350,6 +350,46 @@ TEST(StoreFaultTest, ASaveThatFailedIsWrittenWithTheNextSaveOfAnyStore) {
     EXPECT_EQ(log.lines.size(), 1u) << "the failure was told once";
 }
 
+// Stores saved together reach the file when the group ends, in one write: nothing of them before
+// it, all of them after it, and a write that fails keeps all of them for the next save.
+TEST(StoreFaultTest, StoresSavedTogetherAreWrittenAtTheEndAllOrNothing) {
+    for (bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "the disk is full" : "the write succeeds");
+        TempFolder folder;
+        ReportLog log;
+        auto db = StoreDatabase::open(folder.path(), log.reporter());
+        LocalStore& tuto = db->store("TutoStep");
+        LocalStore& player = db->store("FREEBAR_VALUES");
+        auto onDisk = [&](const char* storeName, const char* key) {
+            return StoreDatabase::readOnly(folder.path(), log.reporter())->store(storeName).getInt(key);
+        };
+        std::optional<FileGrowthBlocked> blocked;
+        if (diskFull) blocked.emplace();
+        StorageResult written = db->saveTogether([&] {
+            tuto.setInt("Tutostep_number", 1);
+            EXPECT_TRUE(tuto.flush()) << "taken";
+            player.setInt("SO_HARD_CURRENCY", 10);
+            EXPECT_TRUE(player.flush());
+            // Changed after its flush: the group writes what was flushed.
+            player.setInt("SO_HARD_CURRENCY", 11);
+            EXPECT_EQ(onDisk("TutoStep", "Tutostep_number"), std::nullopt) << "not before the end";
+        });
+        blocked.reset();
+        EXPECT_EQ(written.ok(), !diskFull);
+        EXPECT_EQ(log.lines.size(), diskFull ? 1u : 0u);
+        if (diskFull) {
+            EXPECT_EQ(onDisk("FREEBAR_VALUES", "SO_HARD_CURRENCY"), std::nullopt);
+            LocalStore& stats = db->store("SO_STATS");
+            stats.setInt("best_score_challenge", 450);
+            ASSERT_TRUE(stats.flush()) << "the next save writes the group's too";
+        }
+        EXPECT_EQ(onDisk("TutoStep", "Tutostep_number"), 1);
+        EXPECT_EQ(onDisk("FREEBAR_VALUES", "SO_HARD_CURRENCY"), 10);
+        EXPECT_FALSE(tuto.hasUnsavedChanges());
+        EXPECT_TRUE(player.hasUnsavedChanges()) << "its newer value is only in memory";
+    }
+}
+
 }  // namespace
 }  // namespace vimble::test
 
