@@ -36,6 +36,46 @@ int winding(const std::vector<Point>& poly, Point p) {
     return w;
 }
 
+// Calls visit(point, startsPolyline) for each point of the path cut into straight polylines, one
+// polyline a subpath, curves in kCurveSegments pieces.
+template <class Visit>
+void walkPolylines(const std::vector<PathOp>& ops, Visit visit) {
+    Point cur{}, start{};
+    bool any = false;
+    auto continueFrom = [&] {
+        if (!any) visit(cur, true);
+        any = true;
+    };
+    for (const PathOp& op : ops) {
+        switch (op.kind) {
+            case PathOp::Kind::MoveTo:
+                visit(op.p1, true);
+                any = true;
+                cur = start = op.p1;
+                break;
+            case PathOp::Kind::LineTo:
+                continueFrom();
+                visit(op.p1, false);
+                cur = op.p1;
+                break;
+            case PathOp::Kind::CubicTo:
+                continueFrom();
+                for (int i = 1; i <= kCurveSegments; ++i) {
+                    double t = double(i) / kCurveSegments, u = 1 - t;
+                    double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+                    visit(Point{w0 * cur.x + w1 * op.p1.x + w2 * op.p2.x + w3 * op.p3.x,
+                                w0 * cur.y + w1 * op.p1.y + w2 * op.p2.y + w3 * op.p3.y},
+                          false);
+                }
+                cur = op.p3;
+                break;
+            case PathOp::Kind::Close:
+                cur = start;
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 Paint Paint::linear(Point from, Point to, std::vector<GradientStop> stops) {
@@ -59,40 +99,17 @@ Paint Paint::radial(Point centre, double radius, std::vector<GradientStop> stops
 
 std::vector<std::vector<Point>> Shape::flatten() const {
     std::vector<std::vector<Point>> out;
-    Point cur{}, start{};
-    for (const PathOp& op : ops) {
-        switch (op.kind) {
-            case PathOp::Kind::MoveTo:
-                out.push_back({op.p1});
-                cur = start = op.p1;
-                break;
-            case PathOp::Kind::LineTo:
-                if (out.empty()) out.push_back({cur});
-                out.back().push_back(op.p1);
-                cur = op.p1;
-                break;
-            case PathOp::Kind::CubicTo:
-                if (out.empty()) out.push_back({cur});
-                for (int i = 1; i <= kCurveSegments; ++i) {
-                    double t = double(i) / kCurveSegments, u = 1 - t;
-                    double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-                    out.back().push_back({w0 * cur.x + w1 * op.p1.x + w2 * op.p2.x + w3 * op.p3.x,
-                                          w0 * cur.y + w1 * op.p1.y + w2 * op.p2.y + w3 * op.p3.y});
-                }
-                cur = op.p3;
-                break;
-            case PathOp::Kind::Close:
-                cur = start;
-                break;
-        }
-    }
+    walkPolylines(ops, [&](Point p, bool startsPolyline) {
+        if (startsPolyline) out.emplace_back();
+        out.back().push_back(p);
+    });
     return out;
 }
 
 Rect Shape::bounds() const {
+    // The points of flatten(), without building the polylines: asked for every element each frame.
     BoundsBuilder bb;
-    for (const auto& poly : flatten())
-        for (Point p : poly) bb.add(p);
+    walkPolylines(ops, [&](Point p, bool) { bb.add(p); });
     Rect r = bb.rect();
     if (bb.any() && stroke.visible()) {
         double h = stroke.width / 2;
@@ -259,12 +276,15 @@ void Graphics::addShape(Shape shape) {
 }
 
 Rect Graphics::bounds() const {
+    if (boundsVersion_ == version_) return bounds_;
     BoundsBuilder bb;
     for (const Shape& s : shapes_) {
         Rect r = s.bounds();
         if (!r.empty() || r.width > 0 || r.height > 0) bb.add(r);
     }
-    return bb.rect();
+    bounds_ = bb.rect();
+    boundsVersion_ = version_;
+    return bounds_;
 }
 
 bool Graphics::contains(Point p) const {

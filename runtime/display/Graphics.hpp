@@ -123,6 +123,9 @@ private:
     Stroke stroke_;
     bool lineOpen_ = false;  // the last shape is the line being drawn with moveTo/lineTo
     std::uint64_t version_ = 0;
+    // bounds() as of version boundsVersion_: the renderer asks for every element's every frame.
+    mutable Rect bounds_;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace vimble

@@ -164,6 +164,53 @@ TEST_F(HeadlessTest, ParentBoundsCoverItsTurnedChildren) {
     EXPECT_NEAR(parent.height(), 20 / std::sqrt(2.0), 1e-9);
 }
 
+// Bounds are measured once per drawing: every change of the drawing must measure it again.
+struct DrawingChange {
+    std::string name;
+    std::function<void(Graphics&)> change;
+    Rect bounds;
+};
+class BoundsAfterADrawingChange : public ::testing::TestWithParam<DrawingChange> {};
+
+TEST_P(BoundsAfterADrawingChange, AreMeasuredAgain) {
+    Graphics g;
+    g.beginFill(0xFFFFFF);
+    g.moveTo(0, 0);
+    g.lineTo(10, 10);
+    ASSERT_NEAR(g.bounds().width, 10, 1e-9);
+    GetParam().change(g);
+    const Rect r = g.bounds(), want = GetParam().bounds;
+    EXPECT_NEAR(r.x, want.x, 1e-9);
+    EXPECT_NEAR(r.y, want.y, 1e-9);
+    EXPECT_NEAR(r.width, want.width, 1e-9);
+    EXPECT_NEAR(r.height, want.height, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BoundsAfterADrawingChange,
+    ::testing::Values(DrawingChange{"lineGrows", [](Graphics& g) { g.lineTo(30, 5); }, {0, 0, 30, 10}},
+                      DrawingChange{"curveAdded",
+                                    [](Graphics& g) {
+                                        g.cubicTo({10, 20}, {20, 20}, {20, 10});
+                                    },
+                                    {0, 0, 20, 17.5}},
+                      DrawingChange{
+                          "rectAdded", [](Graphics& g) { g.drawRect(-5, 2, 5, 20); }, {-5, 0, 15, 22}},
+                      DrawingChange{"shapeAdded",
+                                    [](Graphics& g) {
+                                        g.addShape(Shape{path::rect({0, 0, 40, 4}), {}, {}});
+                                    },
+                                    {0, 0, 40, 10}},
+                      DrawingChange{"strokeLineStarted",
+                                    [](Graphics& g) {
+                                        g.lineStyle(4, 0x000000);
+                                        g.moveTo(20, 20);
+                                        g.lineTo(20, 30);
+                                    },
+                                    {0, 0, 22, 32}},
+                      DrawingChange{"cleared", [](Graphics& g) { g.clear(); }, {0, 0, 0, 0}}),
+    CaseName{});
+
 // A gauge's mask is not drawn, so the gauge's bounds leave it out, but the mask measured by itself
 // is its shape: the bars are placed against it.
 TEST_F(HeadlessTest, AMaskCountsForItselfButNotForItsParent) {
