@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "backends/render/FrameTrace.hpp"
+#include "challenge/QuestionTimer.hpp"
 #include "challenge/WoodBoxes.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
@@ -117,6 +118,25 @@ void BM_SwipeFrame(benchmark::State& state) {
     reportFloor(state, screen);
 }
 BENCHMARK(BM_SwipeFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The good answer's burst leaving, as the next swipe starts: its circle shrinks and fades for
+// 200 ms. One iteration is those 12 frames, from the burst at rest.
+void BM_AnswerBurstLeaving(benchmark::State& state) {
+    constexpr int kFrames = 12;
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Full time again, so the question never times out under the bursts.
+        if (auto* timer = screen.root->find<CHRONO_timer>()) timer->RESET_INIT_CHRONO_TIMER();
+        screen.root->challenge().CONSTRUCT_GOOD_ANSWER_ANIM();
+        for (int n = 0; n < 60; ++n) screen.frame();  // 1 s: grown, drawn sharp at rest, about to leave
+        state.ResumeTiming();
+        for (int n = 0; n < kFrames; ++n) screen.frame();
+    }
+    state.counters["frames"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+    reportFloor(state, screen);
+}
+BENCHMARK(BM_AnswerBurstLeaving)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_OutOfStarsScreenFrame(benchmark::State& state) {
     ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

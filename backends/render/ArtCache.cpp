@@ -8,6 +8,7 @@
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/FreedMemory.hpp"
+#include "backends/render/HalfSize.hpp"
 #include "backends/render/PictureBatch.hpp"
 #include "runtime/display/TextField.hpp"
 
@@ -268,7 +269,8 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
         // step of scale; drawn sharp as shown once it settles.
         double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
         raster = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
-        reuse = current && !entry.clipped && fitsScale(entry.raster, sx, sy);
+        reuse =
+            current && !entry.clipped && (fitsScale(entry.raster, sx, sy) || halveToFit(entry, e, sx, sy));
     } else {
         // Still or sliding: drawn as shown, so compositing is a copy at a whole-pixel offset.
         raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
@@ -287,6 +289,36 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
     q.bitmap = entry.bitmap;
     q.transform = m * entry.raster.inverted() * Matrix::translate(entry.origin.x, entry.origin.y);
     return q;
+}
+
+bool ArtCache::halveToFit(ContentEntry& entry, const Element& e, double sx, double sy) {
+    // Only a picture painted whole, and shown larger than it was drawn... (see fitsScale)
+    if (!entry.bitmap || pictures_.unfinished(*entry.bitmap)) return false;
+    auto drawnX = [&] { return std::hypot(entry.raster.a, entry.raster.b); };
+    auto drawnY = [&] { return std::hypot(entry.raster.c, entry.raster.d); };
+    auto started = TraceClock::now();
+    bool halved = false;
+    while (!fitsScale(entry.raster, sx, sy)) {
+        // ...shrinking on both axes to where a half-size picture still needs no stretching.
+        if (drawnX() / 2 * kMaxStretch < sx || drawnY() / 2 * kMaxStretch < sy) break;
+        const Bitmap& source = *entry.bitmap;
+        const int ox = static_cast<int>(entry.origin.x), oy = static_cast<int>(entry.origin.y);
+        const int padX = ((ox % 2) + 2) % 2, padY = ((oy % 2) + 2) % 2;
+        auto half = newBitmap((source.width + padX + 1) / 2, (source.height + padY + 1) / 2, e);
+        allocatePixels(*half);
+        paintHalfSize(source, padX, padY, *half);
+        entry.bitmap = std::move(half);
+        entry.raster = Matrix::scale(0.5, 0.5) * entry.raster;
+        entry.origin = {double((ox - padX) / 2), double((oy - padY) / 2)};
+        entry.region = {entry.origin.x, entry.origin.y, double(entry.bitmap->width),
+                        double(entry.bitmap->height)};
+        // Averaged pixels are not what the shapes paint at that scale: none for the pool.
+        entry.opaquePixels.reset();
+        entry.drawnShapes.clear();
+        halved = true;
+    }
+    if (halved) stats_.ms += msBetween(started, TraceClock::now());
+    return halved && fitsScale(entry.raster, sx, sy);
 }
 
 std::optional<DrawQuad> ArtCache::flatQuad(const Element& e, const Matrix& m, const Rect& stageRect) const {

@@ -95,6 +95,9 @@ private:
     // text engine keeps its layouts and fonts for one thread).
     void paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice);
     void paintText(Bitmap& bitmap, const TextField& field, const Matrix& toDevice);
+    // A picture shrinking past what resampling it shows well, averaged down to half its size until it
+    // fits, rather than drawn again; false when it does not fit that way (then it is drawn again).
+    bool halveToFit(ContentEntry& entry, const Element& e, double sx, double sy);
     void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
                    const Matrix& m, const Rect& stageRect);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
