@@ -35,6 +35,34 @@ TEST(HalfSize, AveragesEachChannelOfTheTwoByTwoItCoversWithTheOddOriginPadded) {
     EXPECT_EQ(word(*half, 1, 0), 0x50800001u);  // (128+128+0+64)/4, (255+255)/4 rounded, (3+1)/4
 }
 
+// Every pixel of a wider picture, each padding: the mean of what it covers, channel by channel.
+TEST(HalfSize, EveryPixelIsTheRoundedMeanOfWhatItCovers) {
+    auto source = makeBitmap(11, 5);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < source->height; ++y)
+        for (int x = 0; x < source->width; ++x) word(*source, x, y) = seed = seed * 1664525u + 1013904223u;
+    for (int padX : {0, 1})
+        for (int padY : {0, 1}) {
+            auto half = makeBitmap((11 + padX + 1) / 2, (5 + padY + 1) / 2);
+            paintHalfSize(*source, padX, padY, *half);
+            auto at = [&](int x, int y) -> std::uint32_t {
+                return x >= 0 && x < source->width && y >= 0 && y < source->height ? word(*source, x, y) : 0;
+            };
+            for (int j = 0; j < half->height; ++j)
+                for (int i = 0; i < half->width; ++i) {
+                    const int x = 2 * i - padX, y = 2 * j - padY;
+                    std::uint32_t want = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        std::uint32_t sum = 2;
+                        for (std::uint32_t v : {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)})
+                            sum += (v >> shift) & 0xFF;
+                        want |= (sum / 4) << shift;
+                    }
+                    EXPECT_EQ(word(*half, i, j), want) << "pad " << padX << padY << " at " << i << ", " << j;
+                }
+        }
+}
+
 // A burst leaving: a soft, gradient-filled disc shrinking from rest to a fifth of its size. Its
 // pictures come from the one drawn at rest, each half the last, and stay about as close to drawing
 // it anew as resampling it is.
