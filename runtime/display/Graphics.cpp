@@ -288,8 +288,11 @@ Rect Graphics::bounds() const {
 }
 
 bool Graphics::contains(Point p) const {
+    // A point on a shape lies in its bounds: the swipe tests every box each frame, and the pointer is
+    // over one at most, so most tests end here, without flattening a curve.
+    if (!bounds().contains(p)) return false;
     for (const Shape& s : shapes_)
-        if (s.contains(p)) return true;
+        if (s.bounds().contains(p) && s.contains(p)) return true;
     return false;
 }
 

@@ -80,6 +80,35 @@ TEST_F(HeadlessTest, CircleHitByShapeOnlyInsideItsRim) {
 }
 
 // A gauge bar seen only through its mask: the left half of the bar.
+// A drawing of a filled square and, apart from it, a thick stroked line (a finger's trail): a
+// point hits the fill, or the stroke within half its width of the line, round its ends too.
+struct DrawingPointCase {
+    std::string name;
+    Point p;
+    bool expectHit;
+};
+class DrawingContains : public ::testing::TestWithParam<DrawingPointCase> {};
+
+TEST_P(DrawingContains, HitsTheFillAndTheStrokeAlone) {
+    Graphics g;
+    g.beginFill(0xFFFFFF);
+    g.drawRect(0, 0, 10, 10);
+    g.endFill();
+    g.lineStyle(8, 0xFFFFFF);
+    g.moveTo(40, 5);
+    g.lineTo(80, 5);
+    EXPECT_EQ(g.contains(GetParam().p), GetParam().expectHit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DrawingContains,
+                         ::testing::Values(DrawingPointCase{"insideTheFill", {5, 5}, true},
+                                           DrawingPointCase{"onTheStroke", {60, 8.5}, true},
+                                           DrawingPointCase{"roundTheStrokesEnd", {83, 7}, true},
+                                           DrawingPointCase{"betweenTheShapes", {25, 5}, false},
+                                           DrawingPointCase{"pastTheStrokesEdge", {60, 9.5}, false},
+                                           DrawingPointCase{"outsideEverything", {100, 100}, false}),
+                         CaseName{});
+
 TEST_F(HeadlessTest, MaskLimitsHitsAndTakesNoInputItself) {
     Element& block = add("CHRONO_TIMER");
     Element& bar = addSquare("gauge_card_gen", 100, &block);
