@@ -417,6 +417,8 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
     pool_.lowerBudget(picturesBytes_ - std::min(picturesBytes_, asked));
     auto started = TraceClock::now();
     auto paintTexts = [this] {
+        for (const MaskedLater& later : maskedLater_) paintMasked(later);
+        maskedLater_.clear();
         for (const TextLater& t : textLater_) paintText(*t.bitmap, *t.field, t.toDevice);
         textLater_.clear();
     };
@@ -455,25 +457,29 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
         entry.origin = {region.x, region.y};
-        auto started = TraceClock::now();
         entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
-        allocatePixels(*entry.bitmap);
-        SurfacePtr surface = surfaceOver(*entry.bitmap);
-        ContextPtr cr(cairo_create(surface.get()));
-        Matrix toDevice = Matrix::translate(-region.x, -region.y);
-        cairo_new_path(cr.get());
-        appendMaskPath(cr.get(), *mask, toDevice * mask->concatenatedMatrix());
-        cairo_identity_matrix(cr.get());
-        cairo_clip(cr.get());
-        paintTree(cr.get(), e, toDevice * m, true);
-        cr.reset();
-        cairo_surface_flush(surface.get());
-        stats_.ms += msBetween(started, TraceClock::now());
+        maskedLater_.push_back({entry.bitmap, &e, m, region});
     }
     DrawQuad q;
     q.bitmap = entry.bitmap;
     q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
     return q;
+}
+
+void ArtCache::paintMasked(const MaskedLater& later) {
+    Bitmap& bitmap = *later.bitmap;
+    allocatePixels(bitmap);
+    SurfacePtr surface = surfaceOver(bitmap);
+    ContextPtr cr(cairo_create(surface.get()));
+    Matrix toDevice = Matrix::translate(-later.region.x, -later.region.y);
+    const Element& mask = *later.element->mask();
+    cairo_new_path(cr.get());
+    appendMaskPath(cr.get(), mask, toDevice * mask.concatenatedMatrix());
+    cairo_identity_matrix(cr.get());
+    cairo_clip(cr.get());
+    paintTree(cr.get(), *later.element, toDevice * later.m, true);
+    cr.reset();
+    cairo_surface_flush(surface.get());
 }
 
 void ArtCache::paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot) {

@@ -87,6 +87,14 @@ private:
         Point origin;
         std::uint64_t lastFrame = 0;
     };
+    // The frame's new masked pictures, painted at finishPictures on this thread (their subtrees may
+    // hold text) while the paint threads draw the frame's shapes.
+    struct MaskedLater {
+        std::shared_ptr<Bitmap> bitmap;
+        const Element* element;
+        Matrix m;     // the element's stage matrix
+        Rect region;  // the picture's box on the stage
+    };
 
     // The element as a flat rectangle with whole-pixel edges on the stage, when it is one: a quad
     // without a picture, so a dimmed backdrop costs no bitmap of the stage's size.
@@ -100,6 +108,7 @@ private:
     bool halveToFit(ContentEntry& entry, const Element& e, double sx, double sy);
     void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
                    const Matrix& m, const Rect& stageRect);
+    void paintMasked(const MaskedLater& later);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
@@ -122,6 +131,7 @@ private:
         Matrix toDevice;
     };
     std::vector<TextLater> textLater_;
+    std::vector<MaskedLater> maskedLater_;
     bool anew_ = false;
 };
 
