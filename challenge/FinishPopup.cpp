@@ -83,6 +83,11 @@ void POPUP_challenge_finish::goback_main_menu() {
     kill();
 }
 
+void POPUP_challenge_finish::removeallchild() {
+    DimmedPopup::removeallchild();
+    root_.shell().prepareComingScreens();
+}
+
 void Challenge::CONSTRUCT_POPUP_CHALLENGE_FINISH() {
     constructNamed<POPUP_challenge_finish>(WhenPresent::Reorder);
 }

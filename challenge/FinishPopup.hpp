@@ -17,6 +17,8 @@ public:
     void call_new_challenge();
     void goback_main_menu();
     void kill() override { shrinkAway(); }
+    // Gone from the menu: the shop is prepared, now that the popup's pictures are let go.
+    void removeallchild() override;
     const char* defaultButton() const override { return "UI_box/btn_reload"; }
     const char* cancelButton() const override { return "UI_box/btn_quit"; }
     // The ribbon hangs from the top edge of the stage, in the middle.

@@ -1,8 +1,8 @@
 // The main menu: the top bar (kept for the whole run), the PLAY button, the best-score pennant, the song.
 #include "challenge/Challenge.hpp"
+#include "challenge/FinishPopup.hpp"
 #include "challenge/StartButton.hpp"
 #include "challenge/TopBar.hpp"
-#include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "shell/LoadingScreens.hpp"
 #include "shell/Shell.hpp"
@@ -19,13 +19,15 @@ void Challenge::INIT_MAIN_MENU() {
     if (auto* coins = find<BLOCK_hc_sc>()) coins->showShopButton(true);
     shell().REFRESH_POSING_TOP_FREEBAR_INFOS();
     keepMainMenuReady(false);
-    // What the menu opens is drawn while it idles.
-    prepareChallengeScreen();
-    monetisation().prepareShop();
 
     GLB_STEP_END_ACTION_PHASE = false;
     GLB_STEP_ACTION_PHASE = false;
     GLB_STEP_MAIN_MENU = true;
+    // What the menu opens is drawn while it idles. The challenge's copy at once, even under the
+    // finish popup: it takes over the pictures of the challenge just torn down. The shop's once
+    // that popup has gone.
+    prepareChallengeScreen();
+    if (!find<POPUP_challenge_finish>()) shell().prepareComingScreens();
     presentation().Play_SONG();
     runtime().platform().record({{"type", "screen"}, {"name", "main_menu"}});
 }

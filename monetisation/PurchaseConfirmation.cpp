@@ -6,6 +6,7 @@
 #include "presentation/Presentation.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/display/TextField.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -56,6 +57,11 @@ void POPUP_purchased_iap::onFirstShown() {
 void POPUP_purchased_iap::close() {
     root_.presentation().PLAY_SOUND_CASH_MACHINE();
     kill_popup_settings();
+}
+
+void POPUP_purchased_iap::removeallchild() {
+    DimmedPopup::removeallchild();
+    root_.shell().prepareComingScreens();
 }
 
 void Monetisation::Construct_Popup_IAP_purchased_notif(const std::string& text, const std::string& picture) {

@@ -18,6 +18,8 @@ public:
     void kill_popup_settings() { shrinkAway(); }
     void kill() override { kill_popup_settings(); }
     void layout() override;
+    // Once gone from the menu, what the menu opens is prepared again.
+    void removeallchild() override;
     const char* defaultButton() const override { return "UI_box/Btn_purchased_Close"; }
     const char* cancelButton() const override { return "UI_box/Btn_purchased_Close"; }
 

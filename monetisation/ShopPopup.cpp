@@ -6,6 +6,7 @@
 
 #include "challenge/Challenge.hpp"
 #include "monetisation/Monetisation.hpp"
+#include "monetisation/PurchaseConfirmation.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/display/Stage.hpp"
@@ -197,11 +198,9 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
 void POPUP_iap::kill() {
     kill_it = 1;
     removeallchild();
-    // Closed on the menu: the copy built now takes this one's pictures over, for the next opening.
-    if (root_.GLB_STEP_MAIN_MENU) {
-        root_.monetisation().prepareShop();
-        root_.challenge().prepareChallengeScreen();
-    }
+    // The copy built now takes this one's pictures over, for the next opening; after a purchase,
+    // once its confirmation has gone.
+    if (!root_.find<POPUP_purchased_iap>()) root_.shell().prepareComingScreens();
 }
 
 BTN_iap_price::BTN_iap_price(GameRoot& root, POPUP_iap& shop)

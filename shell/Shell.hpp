@@ -59,6 +59,9 @@ public:
     // open (see ComingScreen), one of each name on the root.
     ComingScreen& comingScreen(const std::string& screenName);
     void dropComingScreen(const std::string& screenName);
+    // On the main menu: the shop and the challenge prepared (again). Called once a popup that holds
+    // many pictures over the menu (the finish, a purchase's confirmation) has gone, not under it.
+    void prepareComingScreens();
 
     // --- keyboard (shell/Keyboard.cpp): keys act through the pointer, so every rule of the game
     // applies to them unchanged. Enter and Space press the frontmost default button (PLAY, a popup's
