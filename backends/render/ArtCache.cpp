@@ -29,6 +29,10 @@ constexpr double kMaxStretch = 1.25;
 // Pictures dropped in one frame beyond this are a screen or a popup gone (a quarter of a 360 x 780
 // stage); fewer are the churn of animation, not worth a trim of the heap.
 constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
+// Pictures drawn anew in a frame beyond this are a screen's growing art (the countdown's digits,
+// 15 MB a step at full HD); fewer are worth no trim: the answer's circle (0.5 MB) in a swipe frame
+// would pay 0.2 ms for it.
+constexpr std::size_t kReturnMemoryAfterReplacedBytes = 1024 * 1024;
 // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
 // about a band for each paint thread, so a backdrop waiting under a popup is ready in a few frames.
 constexpr std::size_t kAheadPixels = 4 * PictureBatch::kBandPixels;
@@ -188,6 +192,8 @@ bool hasContent(const Element& e) {
 void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
     ++frame_;
     stats_ = {};
+    trimmedBytes_ = 0;
+    replacedBytes_ = 0;
     picturesBytes_ = picturesBytes;
     std::size_t kept = 0;  // the pictures of elements still there, shown last frame
     for (const auto& [element, entry] : content_)
@@ -215,21 +221,21 @@ void ArtCache::pool(ContentEntry& entry) {
 }
 
 void ArtCache::endFrame() {
-    std::size_t dropped = 0;
-    auto unseen = [&](const auto& entry) {
-        if (entry.second.lastFrame == frame_) return false;
-        if (entry.second.bitmap) dropped += entry.second.bitmap->pixels.size();
-        return true;
-    };
-    for (auto& [element, entry] : content_)
-        if (entry.lastFrame != frame_) pool(entry);
+    letGoOfUnasked();  // already done when the frame's pictures were finished
     pool_.trim();
-    std::erase_if(content_, unseen);
-    std::erase_if(masked_, unseen);
     text_.dropUnused();
-    stats_.droppedBytes += dropped;
-    // A screen went away: what the heap keeps of it goes back to the system.
-    if (stats_.droppedBytes >= kReturnMemoryAfterBytes) returnFreedMemory();
+    returnDroppedMemory();
+}
+
+void ArtCache::returnDroppedMemory() {
+    // A screen went away, or pictures were drawn anew at another scale (the countdown's growing
+    // digits): what the heap keeps of the old ones goes back to the system.
+    if (stats_.droppedBytes - trimmedBytes_ < kReturnMemoryAfterBytes &&
+        replacedBytes_ < kReturnMemoryAfterReplacedBytes)
+        return;
+    returnFreedMemory();
+    trimmedBytes_ = stats_.droppedBytes;
+    replacedBytes_ = 0;
 }
 
 std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {
@@ -363,6 +369,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * raster,
                                             static_cast<int>(region.width), static_cast<int>(region.height));
     entry.drawnShapes.clear();
+    if (entry.bitmap) replacedBytes_ += entry.bitmap->pixels.size();
     if (dynamic_cast<const TextField*>(&e) == nullptr && !anew_) {
         entry.drawnShapes = e.graphics().shapes();
         if ((entry.bitmap = pool_.take(entry.drawnShapes, raster, region))) return;
@@ -403,9 +410,32 @@ void ArtCache::paintText(Bitmap& bitmap, const TextField& field, const Matrix& t
     bitmap.opaquePart = opaquePart(bitmap);
 }
 
+void ArtCache::letGo(const Element& e) {
+    if (auto it = content_.find(&e); it != content_.end()) {
+        if (it->second.bitmap) stats_.droppedBytes += it->second.bitmap->pixels.size();
+        content_.erase(it);
+    }
+}
+
+void ArtCache::letGoOfUnasked() {
+    std::size_t dropped = 0;
+    auto unasked = [&](const auto& entry) {
+        if (entry.second.lastFrame == frame_) return false;
+        if (entry.second.bitmap) dropped += entry.second.bitmap->pixels.size();
+        return true;
+    };
+    for (auto& [element, entry] : content_)
+        if (entry.lastFrame != frame_) pool(entry);
+    std::erase_if(content_, unasked);
+    std::erase_if(masked_, unasked);
+    stats_.droppedBytes += dropped;
+}
+
 void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBatch::SeenRows& seen) {
-    // Before the new pictures get their pixels, the pool makes room for what the frame shows (a
-    // screen change would otherwise hold the old screen's pictures and the new one's at once).
+    // Before the new pictures get their pixels, what the frame no longer asks for goes to the pool
+    // and the pool makes room for what the frame shows (a screen change would otherwise hold the
+    // old screen's pictures and the new one's at once: the menu's under the challenge's at PLAY).
+    letGoOfUnasked();
     std::size_t asked = 0;
     auto add = [&](const auto& entry) {
         if (entry.lastFrame == frame_ && entry.bitmap)
@@ -415,6 +445,8 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
     for (const auto& [element, entry] : content_) add(entry);
     for (const auto& [element, entry] : masked_) add(entry);
     pool_.lowerBudget(picturesBytes_ - std::min(picturesBytes_, asked));
+    // Before painting, so the new pictures do not grow the heap beside the freed ones they could not fit in.
+    returnDroppedMemory();
     auto started = TraceClock::now();
     auto paintTexts = [this] {
         for (const MaskedLater& later : maskedLater_) paintMasked(later);

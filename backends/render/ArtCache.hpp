@@ -54,6 +54,10 @@ public:
     // The element and its subtree drawn into one picture cut by the shape of its mask.
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
 
+    // Drops the picture of the element's content without keeping it in the pool: it is not shown
+    // this frame, nor likely soon (a screen under a whole screen in front).
+    void letGo(const Element& e);
+
     // The stage pixels the quad of the element's content surely paints opaque, known before its
     // picture is painted (see contentQuad), when it is placed without scaling or turning.
     std::optional<Rect> opaqueOnStage(const Element& e, const DrawQuad& q) const;
@@ -113,12 +117,18 @@ private:
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
     void pool(ContentEntry& entry);
+    // The pictures not asked for this frame, to the pool or away.
+    void letGoOfUnasked();
+    // Trims the heap once enough was let go since the frame began or the last trim.
+    void returnDroppedMemory();
 
     CairoTextEngine& text_;
     std::map<const Element*, ContentEntry> content_;
     std::map<const Element*, MaskedEntry> masked_;
     std::uint64_t frame_ = 1;
     std::size_t picturesBytes_ = 0;  // see beginFrame
+    std::size_t trimmedBytes_ = 0;   // stats_.droppedBytes at this frame's last trim
+    std::size_t replacedBytes_ = 0;  // pictures drawn anew in their place since then
     std::uint64_t bitmapVersion_ = 0;
     RasterStats stats_;
     PicturePool pool_;

@@ -23,6 +23,10 @@ constexpr double kPictureStages = 5;
 // it; a screen covered longer (the menu under a whole challenge) lets its pictures go before the
 // screen in front grows (the countdown, half a second into the challenge).
 constexpr std::uint64_t kCoveredFrames = 20;
+// ...unless the pictures asked for in front of it already fill this many stages' worth of pixels:
+// then the screen in front is a whole one (the challenge over the menu at PLAY), and keeping the
+// screen it covers would hold both screens' pictures at once.
+constexpr double kCoveredKeptStages = 3;
 
 // The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
 std::optional<Rect> rectangleOnStage(const Element& mask) {
@@ -77,6 +81,7 @@ void Renderer::askFrontToBack() {
     std::vector<Rect> covers;
     std::vector<DrawQuad> quads;
     std::vector<std::optional<Rect>> promised;
+    std::size_t askedBytes = 0;
     for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
         const Visit& v = *it;
         if (!v.shown) {
@@ -93,10 +98,13 @@ void Renderer::askFrontToBack() {
             if (v.clip) seen = intersect(seen, pixelBox(*v.clip));
             bool covered = !seen.empty() && std::any_of(covers.begin(), covers.end(),
                                                         [&](const Rect& c) { return inside(seen, c); });
-            if (covered && !v.keptReady && coveredFrames(*v.element) > kCoveredFrames) continue;
+            if (covered && !v.keptReady && letsGoCovered(*v.element, askedBytes)) continue;
             q = cache_.contentQuad(*v.element, bounds, v.matrix, stageRect_);
         }
         if (!q) continue;
+        if (q->bitmap)
+            askedBytes +=
+                static_cast<std::size_t>(q->bitmap->stride) * static_cast<std::size_t>(q->bitmap->height);
         q->alpha = v.alpha;
         q->clip = v.clip;
         promised.push_back(v.masked ? std::nullopt : cache_.opaqueOnStage(*v.element, *q));
@@ -108,6 +116,16 @@ void Renderer::askFrontToBack() {
     // An element no longer covered (or gone) starts its count again when covered next.
     std::erase_if(covered_,
                   [&](const auto& c) { return c.second.lastFrame != frame_ || !c.second.owner.get(); });
+}
+
+bool Renderer::letsGoCovered(const Element& e, std::size_t askedBytes) {
+    if (coveredFrames(e) > kCoveredFrames) return true;
+    const double stageBytes = 4.0 * list_.width * list_.height;
+    if (double(askedBytes) <= kCoveredKeptStages * stageBytes) return false;
+    // Not to the pool either, where it would take the room of the pictures the screen in front
+    // gives back and takes again (the boxes of the deck).
+    cache_.letGo(e);
+    return true;
 }
 
 std::uint64_t Renderer::coveredFrames(const Element& e) {

@@ -61,6 +61,9 @@ private:
     // Asks the cache for the quads of the visits, leaving out those under an opaque one in front
     // for more than kCoveredFrames.
     void askFrontToBack();
+    // Whether an element wholly under an opaque picture is left out this frame, its picture let go;
+    // `askedBytes`: the pixels of the pictures asked for in front of it.
+    bool letsGoCovered(const Element& e, std::size_t askedBytes);
     // Counts this frame for a covered element: the frames it has been covered, this one included.
     std::uint64_t coveredFrames(const Element& e);
     // The stage area the i-th quad surely paints opaque, if any.

@@ -482,6 +482,34 @@ TEST(Raster, ACoveredElementUnderPaintAheadKeepsItsPicture) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
+// A screen under a whole screen in front (pictures of more than three stages' pixels) lets its
+// pictures go at once, not into the pool, so the two screens never hold their pictures together;
+// under a smaller cover it keeps them for a third of a second.
+TEST(Raster, PicturesUnderAWholeScreenLeaveAtOnce) {
+    for (int covers : {1, 4}) {
+        RenderFixture f;
+        f.box(60, 60, 40, 40, 0xff0000, 4);
+        std::shared_ptr<const Bitmap> under = f.renderer.build(f.stage).quads.at(0).bitmap;
+        for (int i = 0; i < covers; ++i) f.box(0, 0, 200, 200, 0x00ff00 + i, 4);
+        std::size_t dropped = 0;
+        for (int frame = 0; frame < 5; ++frame) {
+            f.renderer.build(f.stage);
+            dropped += f.renderer.rasterStatsLastBuild().droppedBytes;
+        }
+        const bool letGo = covers > 1;
+        EXPECT_EQ(dropped, letGo ? under->pixels.size() : 0u) << covers << " covers";
+
+        while (f.stage.numChildren() > 1) {
+            f.stage.removeChildAt(1);
+            f.stage.sweep();
+        }
+        const DrawList& uncovered = f.renderer.build(f.stage);
+        ASSERT_EQ(uncovered.quads.size(), 1u) << covers << " covers";
+        EXPECT_EQ(uncovered.quads[0].bitmap == under, !letGo) << covers << " covers";
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), letGo ? 1 : 0) << covers << " covers";
+    }
+}
+
 // A flat rectangle whose edges fall on whole pixels (or off the stage) is filled without a picture,
 // and shows the same pixels as its drawn picture; any other is drawn as before.
 TEST(Raster, FlatRectangleWithWholePixelEdgesIsFilledWithoutAPicture) {
