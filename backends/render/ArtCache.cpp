@@ -216,7 +216,7 @@ void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
 
 void ArtCache::pool(ContentEntry& entry) {
     // A picture whose hidden rows are not painted yet is no picture to show again.
-    if (entry.bitmap && !entry.drawnShapes.empty() && !pictures_.unfinished(*entry.bitmap))
+    if (entry.bitmap && !entry.drawnShapes.empty() && pixelsReady(*entry.bitmap))
         pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap, entry.owner);
 }
 
@@ -414,6 +414,27 @@ void ArtCache::letGo(const Element& e) {
     if (auto it = content_.find(&e); it != content_.end()) {
         if (it->second.bitmap) stats_.droppedBytes += it->second.bitmap->pixels.size();
         content_.erase(it);
+    }
+}
+
+bool ArtCache::pixelsReady(const Bitmap& b) const {
+    return !b.pixels.empty() && !pictures_.unfinished(b);
+}
+
+void ArtCache::releasePixels(const Bitmap& b) {
+    for (auto& [element, entry] : content_)
+        if (entry.bitmap.get() == &b && pixelsReady(b))
+            std::vector<std::uint8_t>().swap(entry.bitmap->pixels);
+}
+
+void ArtCache::paintAgain(const Bitmap& b) {
+    for (auto& [element, entry] : content_) {
+        if (entry.bitmap.get() != &b || !b.pixels.empty() || !entry.owner.get()) continue;
+        entry.bitmap->version = ++bitmapVersion_;
+        ++stats_.pictures;
+        stats_.names.push_back(element->name.empty() ? element->className : element->name);
+        paintLater(entry.bitmap, *element,
+                   Matrix::translate(-entry.region.x, -entry.region.y) * entry.raster);
     }
 }
 

@@ -58,6 +58,12 @@ public:
     // this frame, nor likely soon (a screen under a whole screen in front).
     void letGo(const Element& e);
 
+    // For a backdrop standing in for pictures: whether the picture has all its pixels; its pixels
+    // let go while it stays current; and those pixels painted again (at the next finishPictures).
+    bool pixelsReady(const Bitmap& b) const;
+    void releasePixels(const Bitmap& b);
+    void paintAgain(const Bitmap& b);
+
     // The stage pixels the quad of the element's content surely paints opaque, known before its
     // picture is painted (see contentQuad), when it is placed without scaling or turning.
     std::optional<Rect> opaqueOnStage(const Element& e, const DrawQuad& q) const;

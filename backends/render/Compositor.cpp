@@ -67,6 +67,14 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     return frame_;
 }
 
+void Compositor::paintWhole(Bitmap& frame, const DrawList& list) {
+    SurfacePtr surface = surfaceOver(frame);
+    ContextPtr cr(cairo_create(surface.get()));
+    paint(cr.get(), list, {0, 0, frame.width, frame.height});
+    cr.reset();
+    cairo_surface_flush(surface.get());
+}
+
 void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box) {
     const Rect area{double(box.x), double(box.y), double(box.width), double(box.height)};
     // Below the frontmost quad that hides the whole box nothing shows: start there.
@@ -98,7 +106,10 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box) {
             fillRectangle(cr, q);
             continue;
         }
-        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.alpha <= 0) continue;
+        // A picture without pixels (let go while a backdrop stood in for it) draws nothing.
+        if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.bitmap->pixels.empty() ||
+            q.alpha <= 0)
+            continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
         cairo_save(cr);
         if (q.clip) clipTo(cr, *q.clip);

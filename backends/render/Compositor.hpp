@@ -22,10 +22,12 @@ public:
     const Bitmap& composite(const DrawList& list, Redraw redraw = Redraw::ChangedAreas);
     // The areas the last call composited (the whole frame after a resize, none when nothing changed).
     const std::vector<PixelBox>& changedAreas() const { return changed_; }
+    // Composites the whole list into an ARGB32 bitmap of its size, as composite() would.
+    static void paintWhole(Bitmap& frame, const DrawList& list);
 
 private:
     // The list over one box of the frame, clipped to it.
-    void paint(cairo_t* cr, const DrawList& list, const PixelBox& box);
+    static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box);
 
     Bitmap frame_;
     SurfacePtr surface_;

@@ -28,6 +28,9 @@ constexpr std::uint64_t kCoveredFrames = 20;
 // screen it covers would hold both screens' pictures at once.
 constexpr double kCoveredKeptStages = 3;
 
+// A frame that spent less than this painting pictures has room to flatten the back layers.
+constexpr double kQuietFrameMs = 1;
+
 // The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
 std::optional<Rect> rectangleOnStage(const Element& mask) {
     if (mask.numChildren() != 0 || mask.graphics().shapes().size() != 1) return std::nullopt;
@@ -63,6 +66,7 @@ const DrawList& Renderer::build(Stage& stage) {
     askFrontToBack();
     // What the frame shows decides which rows of the new pictures must be painted now.
     std::vector<bool> hidden = hiddenQuads();
+    backdrop_.check(list_, hidden, cache_);
     auto shown = [&](const Bitmap& b) {
         for (size_t i = 0; i < list_.quads.size(); ++i)
             if (list_.quads[i].bitmap.get() == &b && !hidden[i]) return true;
@@ -71,6 +75,7 @@ const DrawList& Renderer::build(Stage& stage) {
     cache_.finishPictures(shown, [&](const Bitmap& b, int y0, int y1) { return seen(hidden, b, y0, y1); });
     cache_.endFrame();
     dropHiddenQuads();
+    backdrop_.apply(list_, cache_, cache_.rasterStats().ms < kQuietFrameMs);
     return list_;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/render/ArtCache.hpp"
+#include "backends/render/Backdrop.hpp"
 #include "backends/render/DrawList.hpp"
 #include "backends/render/FontLibrary.hpp"
 #include "backends/render/RenderError.hpp"
@@ -79,6 +80,7 @@ private:
     FontLibrary fonts_;
     CairoTextEngine text_;
     ArtCache cache_;
+    Backdrop backdrop_;
     DrawList list_;
     std::vector<Visit> visits_;
     std::map<const Element*, Covered> covered_;
