@@ -29,10 +29,10 @@ constexpr double kMaxStretch = 1.25;
 // Pictures dropped in one frame beyond this are a screen or a popup gone (a quarter of a 360 x 780
 // stage); fewer are the churn of animation, not worth a trim of the heap.
 constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
-// Pictures drawn anew in a frame beyond this are a screen's growing art (the countdown's digits,
-// 15 MB a step at full HD); fewer are worth no trim: the answer's circle (0.5 MB) in a swipe frame
-// would pay 0.2 ms for it.
-constexpr std::size_t kReturnMemoryAfterReplacedBytes = 1024 * 1024;
+// Pictures drawn anew in their place in a frame beyond this are a screen's growing art (the
+// countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
+// and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
+constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
 // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
 // about a band for each paint thread, so a backdrop waiting under a popup is ready in a few frames.
 constexpr std::size_t kAheadPixels = 4 * PictureBatch::kBandPixels;
@@ -192,7 +192,6 @@ bool hasContent(const Element& e) {
 void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
     ++frame_;
     stats_ = {};
-    trimmedBytes_ = 0;
     replacedBytes_ = 0;
     picturesBytes_ = picturesBytes;
     std::size_t kept = 0;  // the pictures of elements still there, shown last frame
@@ -230,12 +229,8 @@ void ArtCache::endFrame() {
 void ArtCache::returnDroppedMemory() {
     // A screen went away, or pictures were drawn anew at another scale (the countdown's growing
     // digits): what the heap keeps of the old ones goes back to the system.
-    if (stats_.droppedBytes - trimmedBytes_ < kReturnMemoryAfterBytes &&
-        replacedBytes_ < kReturnMemoryAfterReplacedBytes)
-        return;
-    returnFreedMemory();
-    trimmedBytes_ = stats_.droppedBytes;
-    replacedBytes_ = 0;
+    if (stats_.droppedBytes >= kReturnMemoryAfterBytes || replacedBytes_ >= kReturnMemoryAfterReplacedBytes)
+        returnFreedMemory();
 }
 
 std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element& e) {
@@ -466,8 +461,6 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
     for (const auto& [element, entry] : content_) add(entry);
     for (const auto& [element, entry] : masked_) add(entry);
     pool_.lowerBudget(picturesBytes_ - std::min(picturesBytes_, asked));
-    // Before painting, so the new pictures do not grow the heap beside the freed ones they could not fit in.
-    returnDroppedMemory();
     auto started = TraceClock::now();
     auto paintTexts = [this] {
         for (const MaskedLater& later : maskedLater_) paintMasked(later);

@@ -125,7 +125,7 @@ private:
     void pool(ContentEntry& entry);
     // The pictures not asked for this frame, to the pool or away.
     void letGoOfUnasked();
-    // Trims the heap once enough was let go since the frame began or the last trim.
+    // Trims the heap once the frame let go of enough.
     void returnDroppedMemory();
 
     CairoTextEngine& text_;
@@ -133,8 +133,7 @@ private:
     std::map<const Element*, MaskedEntry> masked_;
     std::uint64_t frame_ = 1;
     std::size_t picturesBytes_ = 0;  // see beginFrame
-    std::size_t trimmedBytes_ = 0;   // stats_.droppedBytes at this frame's last trim
-    std::size_t replacedBytes_ = 0;  // pictures drawn anew in their place since then
+    std::size_t replacedBytes_ = 0;  // pixels of the pictures drawn anew in their place this frame
     std::uint64_t bitmapVersion_ = 0;
     RasterStats stats_;
     PicturePool pool_;
