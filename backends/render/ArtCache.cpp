@@ -214,8 +214,9 @@ void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
 }
 
 void ArtCache::pool(ContentEntry& entry) {
-    // A picture whose hidden rows are not painted yet is no picture to show again.
-    if (entry.bitmap && !entry.drawnShapes.empty() && pixelsReady(*entry.bitmap))
+    // A picture whose hidden rows are not painted yet is no picture to show again. One whose pixels
+    // a backdrop let go is: the backdrop stands in for it, or it is painted again when shown.
+    if (entry.bitmap && !entry.drawnShapes.empty() && !pictures_.unfinished(*entry.bitmap))
         pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap, entry.owner);
 }
 
@@ -416,10 +417,11 @@ bool ArtCache::pixelsReady(const Bitmap& b) const {
     return !b.pixels.empty() && !pictures_.unfinished(b);
 }
 
-void ArtCache::releasePixels(const Bitmap& b) {
+std::vector<std::uint8_t> ArtCache::takePixels(const Bitmap& b) {
+    std::vector<std::uint8_t> pixels;
     for (auto& [element, entry] : content_)
-        if (entry.bitmap.get() == &b && pixelsReady(b))
-            std::vector<std::uint8_t>().swap(entry.bitmap->pixels);
+        if (entry.bitmap.get() == &b && pixelsReady(b)) pixels.swap(entry.bitmap->pixels);
+    return pixels;
 }
 
 void ArtCache::paintAgain(const Bitmap& b) {

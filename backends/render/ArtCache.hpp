@@ -59,9 +59,10 @@ public:
     void letGo(const Element& e);
 
     // For a backdrop standing in for pictures: whether the picture has all its pixels; its pixels
-    // let go while it stays current; and those pixels painted again (at the next finishPictures).
+    // handed over while it stays current (nothing when it has none); and those pixels painted
+    // again (at the next finishPictures).
     bool pixelsReady(const Bitmap& b) const;
-    void releasePixels(const Bitmap& b);
+    std::vector<std::uint8_t> takePixels(const Bitmap& b);
     void paintAgain(const Bitmap& b);
 
     // The stage pixels the quad of the element's content surely paints opaque, known before its

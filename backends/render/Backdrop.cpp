@@ -2,6 +2,7 @@
 #include "backends/render/Backdrop.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/render/ArtCache.hpp"
 #include "backends/render/CairoPaint.hpp"
@@ -14,8 +15,8 @@ namespace vimble {
 namespace {
 
 // Flattening costs a composite of the layers and, in that frame, of the whole stage: worth it only
-// where the layers hold more pixels than the backdrop does.
-constexpr double kWorthStages = 1.5;
+// where the layers beside the first hold this many stages' pixels.
+constexpr double kWorthStages = 0.5;
 
 bool sameMatrix(const Matrix& x, const Matrix& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
@@ -26,101 +27,171 @@ bool sameClip(const std::optional<Rect>& r, const std::optional<Rect>& s) {
            (!r || (r->x == s->x && r->y == s->y && r->width == s->width && r->height == s->height));
 }
 
+bool isTranslation(const Matrix& m) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
 std::size_t bytesOf(const Bitmap& b) {
     return static_cast<std::size_t>(b.stride) * static_cast<std::size_t>(b.height);
 }
 
 }  // namespace
 
-Backdrop::Layer Backdrop::layerOf(const DrawQuad& q) {
-    return {q.bitmap, q.bitmap ? q.bitmap->version : 0, q.transform, q.alpha, q.clip, 1};
-}
-
 bool Backdrop::same(const Layer& layer, const DrawQuad& q) {
     return q.bitmap && !q.fill && layer.bitmap.lock() == q.bitmap && layer.version == q.bitmap->version &&
            sameMatrix(layer.transform, q.transform) && layer.alpha == q.alpha && sameClip(layer.clip, q.clip);
 }
 
-void Backdrop::check(const DrawList& list, const std::vector<bool>& hidden, ArtCache& cache) {
-    if (!flattened_.empty()) {
-        // The layers must lead what the frame shows, in their order; hidden quads do not count.
+bool Backdrop::isLayer(const DrawQuad& q, int width, int height) {
+    if (!q.bitmap || q.fill || q.clip) return false;
+    const Rect placed = placedArea(q);
+    return placed.x <= 0 && placed.right() >= width &&
+           double(bytesOf(*q.bitmap)) >= kLayerShare * 4.0 * width * height;
+}
+
+std::optional<std::size_t> Backdrop::runIn(const DrawList& list, const std::vector<bool>* hidden) const {
+    // In the list: its first quads, hidden ones passed over; painted ahead: anywhere, one after another.
+    for (std::size_t first = 0; first < list.quads.size(); ++first) {
         std::size_t f = 0;
-        for (std::size_t i = 0; i < list.quads.size() && f < flattened_.size(); ++i) {
+        for (std::size_t i = first; i < list.quads.size() && f < flattened_.size(); ++i) {
             if (same(flattened_[f], list.quads[i])) {
                 ++f;
-            } else if (!hidden[i]) {
+            } else if (!hidden || !(*hidden)[i] || f == 0) {
                 break;
             }
         }
-        if (f < flattened_.size()) forget();
+        if (f == flattened_.size()) return first;
+        if (hidden && !(*hidden)[first]) break;
     }
-    // What the list shows of the pictures let go, and the backdrop does not, gets its pixels back.
-    std::erase_if(released_, [](const auto& b) { return b.expired(); });
-    for (std::size_t i = 0; i < list.quads.size() && !released_.empty(); ++i) {
-        const DrawQuad& q = list.quads[i];
-        if (hidden[i] || !q.bitmap) continue;
-        if (std::any_of(flattened_.begin(), flattened_.end(), [&](const Layer& l) { return same(l, q); }))
-            continue;
-        auto it = std::find_if(released_.begin(), released_.end(),
-                               [&](const auto& b) { return b.lock() == q.bitmap; });
-        if (it == released_.end()) continue;
-        cache.paintAgain(*q.bitmap);
-        released_.erase(it);
-    }
+    return std::nullopt;
 }
 
-void Backdrop::apply(DrawList& list, ArtCache& cache, bool quiet) {
+void Backdrop::check(const DrawList& list, const std::vector<bool>& hidden, const DrawList& ahead,
+                     ArtCache& cache) {
     if (!flattened_.empty()) {
-        substitute(list);
+        if (runIn(list, &hidden)) {
+            standsInForList_ = true;
+        } else if (runIn(ahead, nullptr)) {
+            standsInForList_ = false;
+        } else {
+            forget();
+        }
+    }
+    // What is drawn or painted ahead of the pictures let go, where the backdrop does not stand in
+    // for it, gets its pixels back.
+    std::erase_if(released_, [](const auto& b) { return b.expired(); });
+    auto giveBack = [&](const DrawList& quads, const std::vector<bool>* skip, bool stoodInFor) {
+        for (std::size_t i = 0; i < quads.quads.size() && !released_.empty(); ++i) {
+            const DrawQuad& q = quads.quads[i];
+            if ((skip && (*skip)[i]) || !q.bitmap) continue;
+            if (stoodInFor &&
+                std::any_of(flattened_.begin(), flattened_.end(), [&](const Layer& l) { return same(l, q); }))
+                continue;
+            auto it = std::find_if(released_.begin(), released_.end(),
+                                   [&](const auto& b) { return b.lock() == q.bitmap; });
+            if (it == released_.end()) continue;
+            cache.paintAgain(*q.bitmap);
+            released_.erase(it);
+        }
+    };
+    const bool flattened = !flattened_.empty();
+    giveBack(list, &hidden, flattened && standsInForList_);
+    giveBack(ahead, nullptr, flattened && !standsInForList_);
+}
+
+void Backdrop::apply(DrawList& list, const DrawList& ahead, ArtCache& cache, bool quiet) {
+    if (!flattened_.empty()) {
+        if (standsInForList_) substitute(list);
         return;
     }
-    track(list);
+    shownLayers_ = track(list, shownLayers_);
+    aheadLayers_ = track(ahead, aheadLayers_);
     if (!quiet) return;
-    if (std::size_t count = flattenable(list, cache)) flatten(list, cache, count);
+    if (auto [first, count] = flattenable(list, shownLayers_, true, cache);
+        count && flatten(list, shownLayers_, first, count, cache)) {
+        standsInForList_ = true;
+        substitute(list);
+    } else if (auto [aheadFirst, aheadCount] = flattenable(ahead, aheadLayers_, false, cache);
+               aheadCount && flatten(ahead, aheadLayers_, aheadFirst, aheadCount, cache)) {
+        standsInForList_ = false;
+    }
 }
 
-void Backdrop::track(const DrawList& list) {
-    const double layerBytes = kLayerShare * 4.0 * list.width * list.height;
-    std::vector<Layer> now;
-    for (const DrawQuad& q : list.quads) {
-        if (!q.bitmap || q.fill || double(bytesOf(*q.bitmap)) < layerBytes) break;
-        Layer layer = layerOf(q);
-        if (now.size() < layers_.size() && same(layers_[now.size()], q))
-            layer.steadyFrames = layers_[now.size()].steadyFrames + 1;
-        now.push_back(std::move(layer));
+std::vector<Backdrop::Layer> Backdrop::track(const DrawList& list, const std::vector<Layer>& before) {
+    std::vector<Layer> now(list.quads.size());
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
+        if (!isLayer(q, list.width, list.height)) continue;
+        now[i] = {q.bitmap, q.bitmap->version, q.transform, q.alpha, q.clip, 1};
+        auto was = std::find_if(before.begin(), before.end(),
+                                [&](const Layer& l) { return l.steadyFrames > 0 && same(l, q); });
+        if (was != before.end()) now[i].steadyFrames = was->steadyFrames + 1;
     }
-    layers_ = std::move(now);
+    return now;
 }
 
-std::size_t Backdrop::flattenable(const DrawList& list, const ArtCache& cache) const {
-    std::size_t count = 0, bytes = 0;
-    while (count < layers_.size() && layers_[count].steadyFrames >= kSteadyFrames &&
-           cache.pixelsReady(*list.quads[count].bitmap)) {
-        bytes += bytesOf(*list.quads[count].bitmap);
-        ++count;
-    }
+std::pair<std::size_t, std::size_t> Backdrop::flattenable(const DrawList& list,
+                                                          const std::vector<Layer>& layers, bool atStart,
+                                                          const ArtCache& cache) const {
     const double stageBytes = 4.0 * list.width * list.height;
-    return count >= 2 && double(bytes) >= kWorthStages * stageBytes ? count : 0;
+    // What is only painted ahead is flattened once painted: nothing shows it, so a change costs no
+    // frame more than painting it again ahead.
+    const int steadyFrames = atStart ? kSteadyFrames : 1;
+    auto ready = [&](std::size_t i) {
+        return layers[i].steadyFrames >= steadyFrames && cache.pixelsReady(*list.quads[i].bitmap);
+    };
+    for (std::size_t first = 0; first < layers.size(); ++first) {
+        std::size_t count = 0, bytes = 0;
+        while (first + count < layers.size() && ready(first + count)) {
+            if (count > 0) bytes += bytesOf(*list.quads[first + count].bitmap);
+            ++count;
+        }
+        if (count >= 2 && double(bytes) >= kWorthStages * stageBytes) return {first, count};
+        if (atStart) break;
+        first += count;
+    }
+    return {0, 0};
 }
 
-void Backdrop::flatten(DrawList& list, ArtCache& cache, std::size_t count) {
-    DrawList layers;
-    layers.width = list.width;
-    layers.height = list.height;
-    layers.background = list.background;
-    layers.quads.assign(list.quads.begin(), list.quads.begin() + static_cast<std::ptrdiff_t>(count));
-    picture_ = makeBitmap(list.width, list.height);
-    Compositor::paintWhole(*picture_, layers);
-    picture_->opaquePart = opaquePart(*picture_);
-    picture_->version = ++version_;
-    flattened_.assign(layers_.begin(), layers_.begin() + static_cast<std::ptrdiff_t>(count));
-    for (const DrawQuad& q : layers.quads) {
-        cache.releasePixels(*q.bitmap);
-        released_.push_back(q.bitmap);
+bool Backdrop::flatten(const DrawList& list, const std::vector<Layer>& layers, std::size_t first,
+                       std::size_t count, ArtCache& cache) {
+    // The layers are composited over the first one's own pixels, handed over by the cache: no
+    // picture is allocated, and the others' pixels are let go.
+    const DrawQuad& base = list.quads[first];
+    const auto covered = opaqueArea(base);
+    const Rect stage{0, 0, double(list.width), double(list.height)};
+    if (!covered || !isTranslation(base.transform) || base.alpha < 1 ||
+        !(covered->x <= 0 && covered->y <= 0 && covered->right() >= stage.width &&
+          covered->bottom() >= stage.height))
+        return false;
+    auto picture = std::make_shared<Bitmap>();
+    picture->width = base.bitmap->width;
+    picture->height = base.bitmap->height;
+    picture->stride = base.bitmap->stride;
+    picture->pixels = cache.takePixels(*base.bitmap);
+    if (picture->pixels.empty()) return false;
+    place_ = Matrix::translate(std::round(base.transform.tx), std::round(base.transform.ty));
+    DrawList over;
+    const Matrix toPicture = place_.inverted();
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+        DrawQuad q = list.quads[i];
+        q.transform = toPicture * q.transform;
+        over.quads.push_back(std::move(q));
     }
-    layers.quads.clear();
+    Compositor::paintOver(*picture, over);
+    picture->opaquePart = opaquePart(*picture);
+    picture->version = ++version_;
+    picture_ = std::move(picture);
+    released_.push_back(base.bitmap);
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+        cache.takePixels(*list.quads[i].bitmap);
+        released_.push_back(list.quads[i].bitmap);
+    }
+    auto layer = layers.begin() + static_cast<std::ptrdiff_t>(first);
+    flattened_.assign(layer, layer + static_cast<std::ptrdiff_t>(count));
+    over.quads.clear();
     returnFreedMemory();
-    substitute(list);
+    return true;
 }
 
 void Backdrop::substitute(DrawList& list) const {
@@ -137,13 +208,15 @@ void Backdrop::substitute(DrawList& list) const {
     list.quads.erase(list.quads.begin(), list.quads.begin() + static_cast<std::ptrdiff_t>(last));
     DrawQuad q;
     q.bitmap = picture_;
+    q.transform = place_;
     list.quads.insert(list.quads.begin(), std::move(q));
 }
 
 void Backdrop::forget() {
     flattened_.clear();
     picture_.reset();
-    layers_.clear();
+    shownLayers_.clear();
+    aheadLayers_.clear();
 }
 
 }  // namespace vimble

@@ -67,15 +67,15 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     return frame_;
 }
 
-void Compositor::paintWhole(Bitmap& frame, const DrawList& list) {
-    SurfacePtr surface = surfaceOver(frame);
+void Compositor::paintOver(Bitmap& picture, const DrawList& list) {
+    SurfacePtr surface = surfaceOver(picture);
     ContextPtr cr(cairo_create(surface.get()));
-    paint(cr.get(), list, {0, 0, frame.width, frame.height});
+    paint(cr.get(), list, {0, 0, picture.width, picture.height}, true);
     cr.reset();
     cairo_surface_flush(surface.get());
 }
 
-void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box) {
+void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box, bool over) {
     const Rect area{double(box.x), double(box.y), double(box.width), double(box.height)};
     // Below the frontmost quad that hides the whole box nothing shows: start there.
     std::size_t first = list.quads.size();
@@ -86,12 +86,12 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box) {
             break;
         --first;
     }
-    if (first == 0) {
+    if (first > 0) {
+        --first;
+    } else if (!over) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(cr, list.background.r, list.background.g, list.background.b, list.background.a);
         cairo_paint(cr);
-    } else {
-        --first;
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 

@@ -22,12 +22,13 @@ public:
     const Bitmap& composite(const DrawList& list, Redraw redraw = Redraw::ChangedAreas);
     // The areas the last call composited (the whole frame after a resize, none when nothing changed).
     const std::vector<PixelBox>& changedAreas() const { return changed_; }
-    // Composites the whole list into an ARGB32 bitmap of its size, as composite() would.
-    static void paintWhole(Bitmap& frame, const DrawList& list);
+    // Composites the list's quads over what an ARGB32 bitmap holds, as composite() would over the
+    // pixels of the quads before them (the list's size and background are not used).
+    static void paintOver(Bitmap& picture, const DrawList& list);
 
 private:
-    // The list over one box of the frame, clipped to it.
-    static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box);
+    // The list over one box of the frame, clipped to it; over the background unless `over`.
+    static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box, bool over = false);
 
     Bitmap frame_;
     SurfacePtr surface_;

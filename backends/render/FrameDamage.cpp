@@ -129,9 +129,11 @@ std::vector<PixelBox> FrameDamage::differences(const Drawn& was, const Drawn& is
     };
     const std::vector<PixelBox> both{was.box, is.box};
     std::shared_ptr<const Bitmap> old = was.bitmap.lock(), current = is.bitmap.lock();
-    // A picture whose rows were painted in place since (painted ahead) has no old pixels to compare.
-    if (!old || !current || (old == current && was.version != is.version) || !placedAtWholePixels(was) ||
-        !placedAtWholePixels(is) || was.alpha != is.alpha || !sameClip(was.clip, is.clip))
+    // A picture whose rows were painted in place since (painted ahead) has no old pixels to compare,
+    // nor one whose pixels a backdrop took.
+    if (!old || !current || old->pixels.empty() || (old == current && was.version != is.version) ||
+        !placedAtWholePixels(was) || !placedAtWholePixels(is) || was.alpha != is.alpha ||
+        !sameClip(was.clip, is.clip))
         return both;
     const PixelBox around = unite(was.box, is.box);
     if (area(around) > kMaxDiffPixels) return both;

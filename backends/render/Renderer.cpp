@@ -66,7 +66,7 @@ const DrawList& Renderer::build(Stage& stage) {
     askFrontToBack();
     // What the frame shows decides which rows of the new pictures must be painted now.
     std::vector<bool> hidden = hiddenQuads();
-    backdrop_.check(list_, hidden, cache_);
+    backdrop_.check(list_, hidden, ahead_, cache_);
     auto shown = [&](const Bitmap& b) {
         for (size_t i = 0; i < list_.quads.size(); ++i)
             if (list_.quads[i].bitmap.get() == &b && !hidden[i]) return true;
@@ -75,7 +75,7 @@ const DrawList& Renderer::build(Stage& stage) {
     cache_.finishPictures(shown, [&](const Bitmap& b, int y0, int y1) { return seen(hidden, b, y0, y1); });
     cache_.endFrame();
     dropHiddenQuads();
-    backdrop_.apply(list_, cache_, cache_.rasterStats().ms < kQuietFrameMs);
+    backdrop_.apply(list_, ahead_, cache_, cache_.rasterStats().ms < kQuietFrameMs);
     return list_;
 }
 
@@ -87,11 +87,16 @@ void Renderer::askFrontToBack() {
     std::vector<DrawQuad> quads;
     std::vector<std::optional<Rect>> promised;
     std::size_t askedBytes = 0;
+    ahead_.width = list_.width;
+    ahead_.height = list_.height;
+    ahead_.background = list_.background;
+    ahead_.quads.clear();
     for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
         const Visit& v = *it;
         if (!v.shown) {
             // Asked for, so its picture is painted in the frames' spare time, but not drawn.
-            cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_);
+            auto q = cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_);
+            if (q) noteAhead(std::move(*q), v);
             continue;
         }
         std::optional<DrawQuad> q;
@@ -117,10 +122,17 @@ void Renderer::askFrontToBack() {
         if (auto area = opaqueArea(quads.back(), promised.back())) covers.push_back(*area);
     }
     list_.quads.assign(std::make_move_iterator(quads.rbegin()), std::make_move_iterator(quads.rend()));
+    std::reverse(ahead_.quads.begin(), ahead_.quads.end());
     opaqueAreas_.assign(promised.rbegin(), promised.rend());
     // An element no longer covered (or gone) starts its count again when covered next.
     std::erase_if(covered_,
                   [&](const auto& c) { return c.second.lastFrame != frame_ || !c.second.owner.get(); });
+}
+
+void Renderer::noteAhead(DrawQuad q, const Visit& v) {
+    q.alpha = v.alpha;
+    q.clip = v.clip;
+    ahead_.quads.push_back(std::move(q));
 }
 
 bool Renderer::letsGoCovered(const Element& e, std::size_t askedBytes) {

@@ -65,6 +65,8 @@ private:
     // Whether an element wholly under an opaque picture is left out this frame, its picture let go;
     // `askedBytes`: the pixels of the pictures asked for in front of it.
     bool letsGoCovered(const Element& e, std::size_t askedBytes);
+    // Keeps the quad of what is only painted ahead, as it would be drawn, for the backdrop.
+    void noteAhead(DrawQuad q, const Visit& v);
     // Counts this frame for a covered element: the frames it has been covered, this one included.
     std::uint64_t coveredFrames(const Element& e);
     // The stage area the i-th quad surely paints opaque, if any.
@@ -82,6 +84,7 @@ private:
     ArtCache cache_;
     Backdrop backdrop_;
     DrawList list_;
+    DrawList ahead_;  // the quads of what is only painted ahead, back to front, never drawn
     std::vector<Visit> visits_;
     std::map<const Element*, Covered> covered_;
     std::uint64_t frame_ = 0;

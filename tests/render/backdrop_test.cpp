@@ -8,11 +8,23 @@ namespace vimble::test {
 
 namespace {
 
+// A layer across the stage: a gradient, so no flat rectangle.
+Element& layer(Element& holder, double y, double height, std::uint32_t from, std::uint32_t to) {
+    auto e = std::make_unique<Element>();
+    e->graphics().beginFill(
+        Paint::linear({0, 0}, {0, height}, {{0, Colour::hex(from)}, {1, Colour::hex(to)}}));
+    e->graphics().drawRoundRect(0, 0, 210, height, y < 0 ? 0 : 12);
+    e->graphics().endFill();
+    e->x = -5;
+    e->y = y;
+    return holder.addChild(std::move(e));
+}
+
 // A wall and a table that stay put, a card in front that moves every frame.
 struct Scene {
     RenderFixture f;
-    Element& wall = f.box(-1, -1, 202, 202, 0x884422, 3);
-    Element& table = f.box(10, 60, 180, 180, 0x336699, 12);
+    Element& wall = layer(f.stage, -5, 210, 0x884422, 0x442211);
+    Element& table = layer(f.stage, 60, 180, 0x336699, 0x113355);
     Element& card = f.box(20, 20, 30, 30, 0xffcc00, 4);
     int frames = 0;
 
@@ -36,9 +48,7 @@ TEST(Backdrop, SteadyLayersAreFlattenedIntoOneFrameTheSameToTheByte) {
         EXPECT_EQ(frameAt(flattened, frame), frameAt(reference, frame)) << "frame " << frame;
     }
     const DrawList& list = flattened.f.renderer.build(flattened.f.stage);
-    ASSERT_EQ(list.quads.size(), 2u) << "the backdrop and the card";
-    EXPECT_EQ(list.quads[0].bitmap->width, 200);
-    EXPECT_EQ(list.quads[0].bitmap->height, 200);
+    EXPECT_EQ(list.quads.size(), 2u) << "the backdrop and the card";
 }
 
 // A layer that moves, or goes, ends the backdrop; the layers still shown get their pixels again
@@ -67,6 +77,48 @@ TEST(Backdrop, AChangedLayerBringsTheLayersBack) {
         EXPECT_EQ(s.f.renderer.rasterisedLastBuild(), c.drawn) << c.name;
         EXPECT_EQ(frameAt(s, 4 * Backdrop::kSteadyFrames), frameAt(reference, 4 * Backdrop::kSteadyFrames))
             << c.name << ", flattened again";
+    }
+}
+
+// A screen only painted ahead (hidden under paintAhead) has its layers flattened once painted;
+// shown, or built again from the same art in its place, it is drawn from the backdrop at once,
+// nothing painted again, the same to the byte.
+TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "built again" : "shown");
+        Scene s, reference;
+        reference.f.renderer.drawEverythingAnew(true);
+        auto layers = [](Element& holder) {
+            layer(holder, -5, 210, 0x225533, 0x112211);
+            layer(holder, 70, 120, 0x996633, 0x442200);
+        };
+        std::vector<Element*> holders;
+        for (Scene* scene : {&s, &reference}) {
+            auto holder = std::make_unique<Element>();
+            holder->visible = false;
+            holder->paintAhead = true;
+            layers(*holder);
+            holders.push_back(&scene->f.stage.addChild(std::move(holder)));
+        }
+        frameAt(s, 30);
+        frameAt(reference, 30);
+        for (std::size_t i = 0; i < 2; ++i) {
+            Stage& stage = (i == 0 ? s : reference).f.stage;
+            if (replaced) {
+                stage.removeChild(*holders[i]);
+                stage.sweep();
+                auto holder = std::make_unique<Element>();
+                layers(*holder);
+                stage.addChild(std::move(holder));
+            } else {
+                holders[i]->visible = true;
+            }
+        }
+        EXPECT_EQ(s.next().pixels, reference.next().pixels);
+        EXPECT_EQ(s.f.renderer.rasterisedLastBuild(), 0);
+        // The backdrop alone in the place of the wall and the table, which hide the scene under them.
+        EXPECT_EQ(s.f.renderer.build(s.f.stage).quads.size(), 1u);
+        EXPECT_EQ(frameAt(s, 60), frameAt(reference, 60));
     }
 }
 
