@@ -68,18 +68,20 @@ std::optional<std::size_t> Backdrop::runIn(const DrawList& list, const std::vect
 
 void Backdrop::check(const DrawList& list, const std::vector<bool>& hidden, const DrawList& ahead,
                      ArtCache& cache) {
+    std::erase_if(released_, [](const auto& b) { return b.expired(); });
     if (!flattened_.empty()) {
         if (runIn(list, &hidden)) {
             standsInForList_ = true;
+            dormantFrames_ = 0;
         } else if (runIn(ahead, nullptr)) {
             standsInForList_ = false;
-        } else {
+            dormantFrames_ = 0;
+        } else if (released_.empty() || ++dormantFrames_ > kDormantFrames) {
             forget();
         }
     }
     // What is drawn or painted ahead of the pictures let go, where the backdrop does not stand in
     // for it, gets its pixels back.
-    std::erase_if(released_, [](const auto& b) { return b.expired(); });
     auto giveBack = [&](const DrawList& quads, const std::vector<bool>* skip, bool stoodInFor) {
         for (std::size_t i = 0; i < quads.quads.size() && !released_.empty(); ++i) {
             const DrawQuad& q = quads.quads[i];
@@ -94,14 +96,14 @@ void Backdrop::check(const DrawList& list, const std::vector<bool>& hidden, cons
             released_.erase(it);
         }
     };
-    const bool flattened = !flattened_.empty();
-    giveBack(list, &hidden, flattened && standsInForList_);
-    giveBack(ahead, nullptr, flattened && !standsInForList_);
+    const bool standsIn = !flattened_.empty() && dormantFrames_ == 0;
+    giveBack(list, &hidden, standsIn && standsInForList_);
+    giveBack(ahead, nullptr, standsIn && !standsInForList_);
 }
 
 void Backdrop::apply(DrawList& list, const DrawList& ahead, ArtCache& cache, bool quiet) {
     if (!flattened_.empty()) {
-        if (standsInForList_) substitute(list);
+        if (standsInForList_ && dormantFrames_ == 0) substitute(list);
         return;
     }
     shownLayers_ = track(list, shownLayers_);
@@ -213,6 +215,7 @@ void Backdrop::substitute(DrawList& list) const {
 }
 
 void Backdrop::forget() {
+    dormantFrames_ = 0;
     flattened_.clear();
     picture_.reset();
     shownLayers_.clear();

@@ -21,6 +21,10 @@ public:
     // ...and only pictures across the stage's whole width, of at least this share of its pixels,
     // are layers.
     static constexpr double kLayerShare = 1.0 / 8;
+    // A backdrop whose layers neither the list nor what is painted ahead holds is kept this long
+    // (20 s) while their pictures wait in the pool without pixels, for the same art built again in
+    // the same place (the challenge's copy under the menu, let go while the shop is open).
+    static constexpr int kDormantFrames = 1200;
 
     // Call once the frame's pictures are asked for, before they are painted, with the quads an
     // opaque one in front hides, and the quads of what is only painted ahead: when neither the
@@ -60,6 +64,7 @@ private:
     std::vector<Layer> shownLayers_, aheadLayers_;  // beside last frame's quads
     std::vector<Layer> flattened_;                  // what the backdrop shows, back to front
     bool standsInForList_ = false;     // the list starts with the layers (else they are painted ahead)
+    int dormantFrames_ = 0;            // frames the layers have been nowhere, 0 while they are found
     std::shared_ptr<Bitmap> picture_;  // the first layer's pixels with the others over them
     Matrix place_;                     // where it is drawn: the first layer's place
     std::vector<std::weak_ptr<const Bitmap>> released_;  // pixels let go, not painted again yet

@@ -81,11 +81,18 @@ TEST(Backdrop, AChangedLayerBringsTheLayersBack) {
 }
 
 // A screen only painted ahead (hidden under paintAhead) has its layers flattened once painted;
-// shown, or built again from the same art in its place, it is drawn from the backdrop at once,
-// nothing painted again, the same to the byte.
+// shown, or built again from the same art in its place (at once, or after the pool would have let
+// go of pictures with pixels), it is drawn from the backdrop, nothing painted again, the same to
+// the byte.
 TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
-    for (bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "built again" : "shown");
+    struct Case {
+        const char* name;
+        bool replaced;
+        int framesAway;  // between letting the screen go and building it again
+    };
+    for (const Case& c : {Case{"shown", false, 0}, Case{"built again", true, 0},
+                          Case{"built again later", true, 2 * int(PicturePool::kKeptFrames)}}) {
+        SCOPED_TRACE(c.name);
         Scene s, reference;
         reference.f.renderer.drawEverythingAnew(true);
         auto layers = [](Element& holder) {
@@ -103,13 +110,14 @@ TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
         frameAt(s, 30);
         frameAt(reference, 30);
         for (std::size_t i = 0; i < 2; ++i) {
-            Stage& stage = (i == 0 ? s : reference).f.stage;
-            if (replaced) {
-                stage.removeChild(*holders[i]);
-                stage.sweep();
+            Scene& scene = i == 0 ? s : reference;
+            if (c.replaced) {
+                scene.f.stage.removeChild(*holders[i]);
+                scene.f.stage.sweep();
+                frameAt(scene, scene.frames + c.framesAway);
                 auto holder = std::make_unique<Element>();
                 layers(*holder);
-                stage.addChild(std::move(holder));
+                scene.f.stage.addChild(std::move(holder));
             } else {
                 holders[i]->visible = true;
             }
@@ -118,7 +126,7 @@ TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
         EXPECT_EQ(s.f.renderer.rasterisedLastBuild(), 0);
         // The backdrop alone in the place of the wall and the table, which hide the scene under them.
         EXPECT_EQ(s.f.renderer.build(s.f.stage).quads.size(), 1u);
-        EXPECT_EQ(frameAt(s, 60), frameAt(reference, 60));
+        EXPECT_EQ(frameAt(s, s.frames + 30), frameAt(reference, reference.frames + 30));
     }
 }
 
