@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/render/DrawList.hpp"
+#include "backends/render/PicturePool.hpp"
 
 namespace vimble {
 
@@ -21,10 +22,10 @@ public:
     // ...and only pictures across the stage's whole width, of at least this share of its pixels,
     // are layers.
     static constexpr double kLayerShare = 1.0 / 8;
-    // A backdrop whose layers neither the list nor what is painted ahead holds is kept this long
-    // (20 s) while their pictures wait in the pool without pixels, for the same art built again in
-    // the same place (the challenge's copy under the menu, let go while the shop is open).
-    static constexpr int kDormantFrames = 1200;
+    // A backdrop whose layers neither the list nor what is painted ahead holds waits for them as
+    // long as the pool keeps their pictures (without pixels), for the same art built again in the
+    // same place: the challenge's copy under the menu taking the torn-down challenge's pictures.
+    static constexpr int kDormantFrames = int(PicturePool::kKeptFrames);
 
     // Call once the frame's pictures are asked for, before they are painted, with the quads an
     // opaque one in front hides, and the quads of what is only painted ahead: when neither the

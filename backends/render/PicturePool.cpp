@@ -41,8 +41,7 @@ void PicturePool::setBudget(std::size_t bytes) {
     ++frame_;
     budget_ = bytes;
     std::erase_if(kept_, [&](const Kept& k) {
-        if (frame_ - k.frame <= (k.bitmap->pixels.empty() ? kKeptWithoutPixelsFrames : kKeptFrames))
-            return false;
+        if (frame_ - k.frame <= kKeptFrames) return false;
         bytes_ -= k.bitmap->pixels.size();
         return true;
     });

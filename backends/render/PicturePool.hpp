@@ -34,9 +34,6 @@ public:
     // pictures longer would only raise the memory of the screens that follow.
     void setBudget(std::size_t bytes);
     static constexpr std::uint64_t kKeptFrames = 120;
-    // A picture whose pixels a backdrop holds costs nothing here and waits longer: the challenge's
-    // copy under the menu, let go while the shop is open, takes its wall and table back after it.
-    static constexpr std::uint64_t kKeptWithoutPixelsFrames = 1200;
     // Lets go of what is past the budget. Call once the frame has taken back what it shows: a
     // screen let go and the one built in its place in the same frame share their art (the splash's
     // title card under the terms), which a trim at each put could let go first.

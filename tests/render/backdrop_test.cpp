@@ -81,9 +81,8 @@ TEST(Backdrop, AChangedLayerBringsTheLayersBack) {
 }
 
 // A screen only painted ahead (hidden under paintAhead) has its layers flattened once painted;
-// shown, or built again from the same art in its place (at once, or after the pool would have let
-// go of pictures with pixels), it is drawn from the backdrop, nothing painted again, the same to
-// the byte.
+// shown, or built again from the same art in its place (at once, or a second later), it is drawn
+// from the backdrop, nothing painted again, the same to the byte.
 TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
     struct Case {
         const char* name;
@@ -91,7 +90,7 @@ TEST(Backdrop, LayersPaintedAheadAreFlattenedAndHandedOnWhenShown) {
         int framesAway;  // between letting the screen go and building it again
     };
     for (const Case& c : {Case{"shown", false, 0}, Case{"built again", true, 0},
-                          Case{"built again later", true, 2 * int(PicturePool::kKeptFrames)}}) {
+                          Case{"built again later", true, int(PicturePool::kKeptFrames) / 2}}) {
         SCOPED_TRACE(c.name);
         Scene s, reference;
         reference.f.renderer.drawEverythingAnew(true);
