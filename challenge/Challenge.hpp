@@ -79,7 +79,6 @@ public:
     void tearDownChallengeScreen();
     // On the main menu: the challenge's backdrop as a coming screen, so PLAY draws none of it.
     void prepareChallengeScreen();
-    void forgetChallengeScreen();
     // While the finish popup shows, the main menu under the challenge (its backdrop and PLAY) is
     // kept painted, so going back to it draws nothing; let go under a challenge.
     void keepMainMenuReady(bool ready);

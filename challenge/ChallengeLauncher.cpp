@@ -44,7 +44,7 @@ void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
 
     CONSTRUCT_POPUP_STARTING_BLOCK();
     // Built in the same step as the real screen, which takes their pictures over.
-    forgetChallengeScreen();
+    shell().dropComingScreen(kComingChallenge);
     monetisation().dropPreparedShop();
     shell().Make_sure_UI_layers_well_ordered();
     stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
@@ -65,10 +65,6 @@ void Challenge::prepareChallengeScreen() {
     coming.add<SPRITE_vimble_table_style_1>(SPRITE_vimble_table_style_1::kInstanceName, *this);
     coming.add<SPRITE_BOARD_style_v1>(SPRITE_BOARD_style_v1::kInstanceName, *this);
     coming.add<SHADOW_black_board>(SHADOW_black_board::kInstanceName, *this);
-}
-
-void Challenge::forgetChallengeScreen() {
-    shell().dropComingScreen(kComingChallenge);
 }
 
 void Challenge::CALL_START_CHALLENGE() {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "challenge/Challenge.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "monetisation/PurchaseConfirmation.hpp"
 #include "presentation/Presentation.hpp"
@@ -213,10 +212,9 @@ void BTN_iap_price::onFirstShown() {
 
 void Monetisation::CONSTRUCT_POPUP_IAP() {
     presentation().PlaySoundFX_Click_standard();
-    // The copy goes in the step the shop is built, which takes its pictures over; the challenge's
-    // waits for the shop to close, so the shop does not hold both.
+    // The copy goes in the step the shop is built, which takes its pictures over. The challenge's
+    // stays: flattened into one backdrop by then, it is cheaper kept than drawn again.
     dropPreparedShop();
-    challenge().forgetChallengeScreen();
     constructNamed<POPUP_iap>(WhenPresent::Reorder);
 }
 
