@@ -238,6 +238,7 @@ std::shared_ptr<Bitmap> ArtCache::newBitmap(int width, int height, const Element
     auto b = bitmapWithoutPixels(width, height);
     b->version = ++bitmapVersion_;
     ++stats_.pictures;
+    stats_.paintedPixels += static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     stats_.names.push_back(e.name.empty() ? e.className : e.name);
     return b;
 }
@@ -472,6 +473,7 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
     };
     for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels, paintTexts))
         b->version = ++bitmapVersion_;
+    stats_.paintedPixels += pictures_.paintedPixels();
     stats_.ms += msBetween(started, TraceClock::now());
 }
 

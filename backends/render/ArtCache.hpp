@@ -25,6 +25,9 @@ struct RasterStats {
     double ms = 0;
     std::vector<std::string> names;  // each drawn element's name (its class when it has none)
     std::size_t droppedBytes = 0;    // pixels of the pictures no longer shown, let go this frame
+    // The pixels of the pictures begun and of the rows painted this frame: what a frame painted,
+    // counted the same whatever the machine (a new picture painted at once counts twice).
+    std::size_t paintedPixels = 0;
 };
 
 class ArtCache {

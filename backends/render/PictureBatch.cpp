@@ -165,6 +165,8 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
     runLargestFirst(workers, allocations, besideBands ? std::function<void()>{} : onThisThread);
     runLargestFirst(workers, bands, besideBands ? onThisThread : std::function<void()>{});
 
+    paintedPixels_ = 0;
+    for (auto [p, band] : chosen) paintedPixels_ += pixelsOf(*p, *band);
     std::vector<Bitmap*> changed;
     for (auto [p, band] : chosen)
         if (changed.empty() || changed.back() != p->bitmap.get()) changed.push_back(p->bitmap.get());

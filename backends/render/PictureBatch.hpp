@@ -45,6 +45,8 @@ public:
     // Whether some rows of the picture are still to be painted (they are clear until then, and a
     // picture never shown has no pixels yet).
     bool unfinished(const Bitmap& b) const;
+    // The pixels of the rows the last paint() painted.
+    std::size_t paintedPixels() const { return paintedPixels_; }
 
 private:
     struct Band {
@@ -66,6 +68,7 @@ private:
     static void noteRuns(Picture& p, int y0, int y1);
 
     std::vector<Picture> pictures_;
+    std::size_t paintedPixels_ = 0;
 };
 
 // The opaque run through the middle row, grown up and down while every row stays opaque across

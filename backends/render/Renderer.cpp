@@ -28,8 +28,9 @@ constexpr std::uint64_t kCoveredFrames = 20;
 // screen it covers would hold both screens' pictures at once.
 constexpr double kCoveredKeptStages = 3;
 
-// A frame that spent less than this painting pictures has room to flatten the back layers.
-constexpr double kQuietFrameMs = 1;
+// A frame that painted less than this share of the stage's pixels has room to flatten the back
+// layers: counted, not timed, so the frame it happens in is the same on every machine.
+constexpr double kQuietShare = 1.0 / 32;
 
 // The stage rectangle a mask covers when it is one axis-aligned rectangle on screen.
 std::optional<Rect> rectangleOnStage(const Element& mask) {
@@ -75,7 +76,8 @@ const DrawList& Renderer::build(Stage& stage) {
     cache_.finishPictures(shown, [&](const Bitmap& b, int y0, int y1) { return seen(hidden, b, y0, y1); });
     cache_.endFrame();
     dropHiddenQuads();
-    backdrop_.apply(list_, ahead_, cache_, cache_.rasterStats().ms < kQuietFrameMs);
+    const bool quiet = double(cache_.rasterStats().paintedPixels) < kQuietShare * list_.width * list_.height;
+    backdrop_.apply(list_, ahead_, cache_, quiet);
     return list_;
 }
 
