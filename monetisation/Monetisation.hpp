@@ -51,8 +51,8 @@ public:
     // --- the shop and the confirmation (monetisation/ShopPopup.cpp, PurchaseConfirmation.cpp)
     void CONSTRUCT_POPUP_IAP();
     void KILL_POPUP_IAP();
-    // On the main menu: the shop as a coming screen, so opening it draws almost nothing; dropped
-    // when the shop opens or a challenge starts.
+    // On the main menu: the shop as a coming screen, a second later, so opening it draws almost
+    // nothing; dropped when the shop opens or a challenge starts.
     void prepareShop();
     void dropPreparedShop();
     void Construct_Popup_IAP_purchased_notif(const std::string& text, const std::string& picture);

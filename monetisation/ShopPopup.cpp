@@ -18,6 +18,8 @@ namespace vimble {
 namespace {
 
 constexpr const char* kComingShop = "COMING_SHOP";
+constexpr const char* kPrepareShopCall = "prepareShop";
+constexpr Ms kShopCopyDelay{1000};
 constexpr int kColumns = 3;
 constexpr int kCells = 6;  // two rows of three: the seventh record never gets a cell
 constexpr double kThrow = 30;
@@ -219,11 +221,17 @@ void Monetisation::CONSTRUCT_POPUP_IAP() {
 }
 
 void Monetisation::prepareShop() {
-    ComingScreen& coming = shell().comingScreen(kComingShop);
-    if (coming.numChildren() == 0) coming.add<POPUP_iap>(POPUP_iap::kInstanceName, *this);
+    // A moment later, once the challenge's copy has been painted and flattened: the shop's pictures
+    // never stand beside the challenge's wall and table before these are one backdrop.
+    motion().cancelCalls(kPrepareShopCall);
+    motion().delayedCall(kShopCopyDelay, kPrepareShopCall, [this] {
+        ComingScreen& coming = shell().comingScreen(kComingShop);
+        if (coming.numChildren() == 0) coming.add<POPUP_iap>(POPUP_iap::kInstanceName, *this);
+    });
 }
 
 void Monetisation::dropPreparedShop() {
+    motion().cancelCalls(kPrepareShopCall);
     shell().dropComingScreen(kComingShop);
 }
 

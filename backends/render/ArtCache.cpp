@@ -33,6 +33,9 @@ constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 // countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
 // and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
 constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
+// Pictures of this share of the stage's pixels or more are not shared between elements: a backdrop
+// may take the pixels of a large one (see Backdrop).
+constexpr double kLargestSharedShare = 1.0 / 16;
 // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
 // about a band for each paint thread, so a backdrop waiting under a popup is ready in a few frames.
 constexpr std::size_t kAheadPixels = 4 * PictureBatch::kBandPixels;
@@ -370,9 +373,28 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     if (dynamic_cast<const TextField*>(&e) == nullptr && !anew_) {
         entry.drawnShapes = e.graphics().shapes();
         if ((entry.bitmap = pool_.take(entry.drawnShapes, raster, region))) return;
+        if ((entry.bitmap = samePictureShown(entry, stageRect))) return;
     }
     entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
     paintLater(entry.bitmap, e, Matrix::translate(-region.x, -region.y) * raster);
+}
+
+std::shared_ptr<Bitmap> ArtCache::samePictureShown(const ContentEntry& entry, const Rect& stageRect) const {
+    auto same = [](const Matrix& x, const Matrix& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    };
+    const Rect& r = entry.region;
+    if (r.width * r.height >= kLargestSharedShare * stageRect.width * stageRect.height) return nullptr;
+    for (const auto& [element, other] : content_) {
+        if (&other == &entry || !other.bitmap || other.drawnShapes.empty()) continue;
+        const Rect& o = other.region;
+        if (o.x != r.x || o.y != r.y || o.width != r.width || o.height != r.height ||
+            !same(other.raster, entry.raster))
+            continue;
+        if (other.bitmap->pixels.empty() && !pictures_.unfinished(*other.bitmap)) continue;
+        if (other.drawnShapes == entry.drawnShapes) return other.bitmap;
+    }
+    return nullptr;
 }
 
 void ArtCache::paintLater(std::shared_ptr<Bitmap> bitmap, const Element& e, Matrix toDevice) {

@@ -461,6 +461,50 @@ TEST(Raster, AHiddenScreenUnderPaintAheadIsPaintedAheadAndHandsItsPicturesOn) {
     }
 }
 
+// Elements showing exactly the same shapes drawn the same way, at the same fraction of a pixel,
+// share one picture (the shop's price buttons of one column); at another fraction, or once one
+// changes, each has its own. Every frame shows what drawing each anew would.
+TEST(Raster, ElementsShowingTheSameShapesTheSameWayShareOnePicture) {
+    struct Case {
+        const char* name;
+        double secondX;
+        bool shared;
+    };
+    for (const Case& c : {Case{"a whole number of pixels apart", 110.25, true},
+                          Case{"a fraction of a pixel apart", 110.5, false}}) {
+        SCOPED_TRACE(c.name);
+        Stage stage{400, 400};  // the buttons well under a sixteenth of it
+        Renderer cached{gameFilesDir()}, anew{gameFilesDir()};
+        anew.drawEverythingAnew(true);
+        Compositor compositor, reference;
+        auto button = [&](double x) -> Element& {
+            Element& e = stage.addChild(std::make_unique<Element>());
+            e.graphics().beginFill(
+                Paint::linear({0, 0}, {0, 40}, {{0, Colour::hex(0x33aa44)}, {1, Colour::hex(0x116622)}}));
+            e.graphics().drawRoundRect(0, 0, 60, 40, 9);
+            e.graphics().endFill();
+            e.x = x;
+            e.y = 30.5;
+            return e;
+        };
+        button(10.25);
+        Element& second = button(c.secondX);
+        const DrawList& list = cached.build(stage);
+        ASSERT_EQ(list.quads.size(), 2u);
+        EXPECT_EQ(list.quads[0].bitmap == list.quads[1].bitmap, c.shared);
+        EXPECT_EQ(cached.rasterisedLastBuild(), c.shared ? 1 : 2);
+        EXPECT_LE(largestDifference(compositor.composite(list), reference.composite(anew.build(stage))), 1);
+
+        second.graphics().beginFill(0xffffff);
+        second.graphics().drawCircle(30, 20, 8);
+        second.graphics().endFill();
+        const DrawList& changed = cached.build(stage);
+        EXPECT_NE(changed.quads[0].bitmap, changed.quads[1].bitmap) << "its own picture once it differs";
+        EXPECT_LE(largestDifference(compositor.composite(changed), reference.composite(anew.build(stage))),
+                  1);
+    }
+}
+
 // An element under paintAhead keeps its pictures while covered, however long: the menu under the
 // end of a challenge is ready the moment the challenge goes.
 TEST(Raster, ACoveredElementUnderPaintAheadKeepsItsPicture) {
