@@ -199,8 +199,8 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
 void POPUP_iap::kill() {
     kill_it = 1;
     removeallchild();
-    // The copy built now takes this one's pictures over, for the next opening; after a purchase,
-    // once its confirmation has gone.
+    // The copy, built a second later, takes this one's pictures back from the pool for the next
+    // opening; after a purchase, once its confirmation has gone.
     if (!root_.find<POPUP_purchased_iap>()) root_.shell().prepareComingScreens();
 }
 
