@@ -298,8 +298,9 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
 }
 
 bool ArtCache::halveToFit(ContentEntry& entry, const Element& e, double sx, double sy) {
-    // Only a picture painted whole, and shown larger than it was drawn... (see fitsScale)
-    if (!entry.bitmap || pictures_.unfinished(*entry.bitmap)) return false;
+    // Only a picture painted whole, with its pixels (a backdrop may hold them), and shown larger
+    // than it was drawn... (see fitsScale)
+    if (!entry.bitmap || !pixelsReady(*entry.bitmap)) return false;
     auto drawnX = [&] { return std::hypot(entry.raster.a, entry.raster.b); };
     auto drawnY = [&] { return std::hypot(entry.raster.c, entry.raster.d); };
     auto started = TraceClock::now();

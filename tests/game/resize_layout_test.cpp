@@ -2,9 +2,13 @@
 // puts it at the same moment, and every backdrop covers the stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "GameHarness.hpp"
 #include "PlayerMoves.hpp"
@@ -23,6 +27,12 @@ struct Screen {
 const Screen kScreens[] = {
     {"terms", [](GameHarness& g) { g.advance(testing::kBootDone); }},
     {"main menu", [](GameHarness& g) { testing::passTermsScreen(g); }},
+    {"shop",
+     [](GameHarness& g) {
+         testing::passTermsScreen(g);
+         g.tap("BLOCK_HC_SC/BTN_iap");
+         g.advance(testing::kPanelsSettled);
+     }},
     {"question",
      [](GameHarness& g) {
          testing::passTermsScreen(g);
@@ -70,42 +80,83 @@ std::map<std::string, Rect> boundsOfAll(GameHarness& game) {
     return out;
 }
 
+// Every element of `actual` stands where it stands in `expected`, a game started at that size.
+void expectSameLayout(GameHarness& expected, GameHarness& actual) {
+    const auto want = boundsOfAll(expected), got = boundsOfAll(actual);
+    ASSERT_EQ(got.size(), want.size());
+    int misplaced = 0;
+    for (const auto& [path, w] : want) {
+        auto found = got.find(path);
+        ASSERT_NE(found, got.end()) << path;
+        const Rect& g = found->second;
+        const bool same = std::abs(g.x - w.x) < 0.01 && std::abs(g.y - w.y) < 0.01 &&
+                          std::abs(g.width - w.width) < 0.01 && std::abs(g.height - w.height) < 0.01;
+        if (!same && ++misplaced <= 5)
+            ADD_FAILURE() << path << " at " << g.x << "," << g.y << " " << g.width << "x" << g.height
+                          << ", a fresh start has " << w.x << "," << w.y << " " << w.width << "x" << w.height;
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
+std::string sizeName(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
 TEST(ResizeLayout, EveryScreenMatchesAGameStartedAtTheNewSize) {
     for (const Size size : kSizes) {
         for (const Screen& screen : kScreens) {
-            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            SCOPED_TRACE(std::string(screen.name) + " at " + sizeName(size));
             GameHarness fresh({.width = size.width, .height = size.height});
             screen.reach(fresh);
             GameHarness resized({.width = 540, .height = 960});
             screen.reach(resized);
             resized.runtime().stage().resize(size.width, size.height);
-
-            const auto expected = boundsOfAll(fresh), actual = boundsOfAll(resized);
-            ASSERT_EQ(actual.size(), expected.size());
-            int misplaced = 0;
-            for (const auto& [path, want] : expected) {
-                auto found = actual.find(path);
-                ASSERT_NE(found, actual.end()) << path;
-                const Rect& got = found->second;
-                const bool same = std::abs(got.x - want.x) < 0.01 && std::abs(got.y - want.y) < 0.01 &&
-                                  std::abs(got.width - want.width) < 0.01 &&
-                                  std::abs(got.height - want.height) < 0.01;
-                if (!same && ++misplaced <= 5)
-                    ADD_FAILURE() << path << " at " << got.x << "," << got.y << " " << got.width << "x"
-                                  << got.height << ", a fresh start has " << want.x << "," << want.y << " "
-                                  << want.width << "x" << want.height;
-            }
-            EXPECT_EQ(misplaced, 0);
+            expectSameLayout(fresh, resized);
         }
     }
 }
 
+// One window resized again and again with every frame drawn, as the window draws them: pictures
+// painted ahead, flattened into a backdrop or halved at the old size meet the new one.
+class ResizeWithFrames : public ::testing::TestWithParam<const Screen*> {};
+
+TEST_P(ResizeWithFrames, EveryFrameDrawnThroughBigResizesAndBack) {
+    const Screen& screen = *GetParam();
+    const Size start{360, 780};
+    const Size steps[] = {{90, 195}, {360, 780},   {1440, 3120}, {360, 780},  {200, 200},
+                          {1, 1},    {4000, 4000}, {8192, 300},  {300, 8192}, start};
+    constexpr int kStepMs = 250;
+    GameHarness resized({.width = start.width, .height = start.height});
+    resized.backend().traceFrames([](const FrameTiming&) {});
+    screen.reach(resized);
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE("step " + std::to_string(k) + " to " + sizeName(steps[k]));
+        resized.runtime().stage().resize(steps[k].width, steps[k].height);
+        resized.advance(kStepMs);
+        GameHarness fresh({.width = steps[k].width, .height = steps[k].height});
+        screen.reach(fresh);
+        for (size_t i = 0; i <= k; ++i) fresh.advance(kStepMs);
+        expectSameLayout(fresh, resized);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ResizeWithFrames, ::testing::ValuesIn([] {
+                             std::vector<const Screen*> all;
+                             for (const Screen& s : kScreens) all.push_back(&s);
+                             return all;
+                         }()),
+                         [](const ::testing::TestParamInfo<const Screen*>& param) {
+                             std::string name = param.param->name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
 TEST(ResizeLayout, BackdropsCoverTheStage) {
     const std::pair<const Screen*, const char*> backdrops[] = {
         {&kScreens[0], "popup_terms_services_ftux/bg_black_transparent"},
-        {&kScreens[3], "POPUP_OUT_OF_STARS/bg_black_transparent"},
-        {&kScreens[4], "POPUP_CHALLENGE_FINISH/bg_black_transparent"},
+        {&kScreens[2], "POPUP_IAP/bg_black_transparent"},
+        {&kScreens[4], "POPUP_OUT_OF_STARS/bg_black_transparent"},
+        {&kScreens[5], "POPUP_CHALLENGE_FINISH/bg_black_transparent"},
     };
     for (const Size size : kSizes) {
         for (const auto& [screen, path] : backdrops) {
