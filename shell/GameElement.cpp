@@ -28,10 +28,12 @@ void GameElement::coverStage(Element& backdrop) {
     const Point topLeft = space.globalToLocal({0, 0});
     const Point bottomRight =
         space.globalToLocal({double(stage_.stageWidth()), double(stage_.stageHeight())});
-    backdrop.x = topLeft.x;
-    backdrop.y = topLeft.y;
     backdrop.setWidth(bottomRight.x - topLeft.x);
     backdrop.setHeight(bottomRight.y - topLeft.y);
+    // Its art need not start at its origin (the no-network card's backdrop waits behind the card).
+    const Rect own = backdrop.getBounds(nullptr);
+    backdrop.x = topLeft.x - own.x * backdrop.scaleX;
+    backdrop.y = topLeft.y - own.y * backdrop.scaleY;
 }
 
 void GameElement::beginExit() {

@@ -2,6 +2,8 @@
 // the badge and the no-network message.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "PlayerMoves.hpp"
 #include "ServiceServer.hpp"
 #include "challenge/OutOfStarsPopup.hpp"
@@ -187,9 +189,16 @@ TEST(Connectivity, ContinueWithoutTheInternetShowsOneNoNetworkMessage) {
     auto* text = dynamic_cast<TextField*>(game.find("popup_msg_IC_infostatus/txt_popupMessage"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->htmlText(), "<P>No network available... <br>Please check your Internet Connection !</P>");
-    const Rect dim = game.find("popup_msg_IC_infostatus/bg_blackAlpha")->getBounds(&game.runtime().stage());
-    EXPECT_NEAR(dim.width, 360, 0.5);
-    EXPECT_NEAR(dim.height, 780, 0.5);
+    // The whole screen is dimmed behind the card, and still after a resize.
+    for (const auto& [width, height] : {std::pair{360, 780}, std::pair{900, 700}}) {
+        game.runtime().stage().resize(width, height);
+        const Rect dim =
+            game.find("popup_msg_IC_infostatus/bg_blackAlpha")->getBounds(&game.runtime().stage());
+        EXPECT_NEAR(dim.x, 0, 0.5) << width << "x" << height;
+        EXPECT_NEAR(dim.y, 0, 0.5) << width << "x" << height;
+        EXPECT_NEAR(dim.width, width, 0.5) << width << "x" << height;
+        EXPECT_NEAR(dim.height, height, 0.5) << width << "x" << height;
+    }
     game.tap("popup_msg_IC_infostatus/btn_ok_popupBasic");
     game.backend().step();
     EXPECT_EQ(game.find("popup_msg_IC_infostatus"), nullptr);
