@@ -18,8 +18,19 @@ BLOCK_score_ap::BLOCK_score_ap(GameRoot& root) : GameElement(root, "BLOCK_score_
 void BLOCK_score_ap::layout() {
     const double ratio = root_.DEVICE_RATIO;
     scaleX = scaleY = ratio;
-    x = (root_.stageRef().stageWidth() - width()) / 2;
+    x = (root_.stageRef().stageWidth() - restingWidth()) / 2;
     y = root_.shell().zoneBottom(Shell::Zone::Notch) + (root_.PHONE_NEXTGEN ? 10 * ratio : 0);
+}
+
+double BLOCK_score_ap::restingWidth() {
+    // Measured with the plate at rest: a layout pass during a bounce must not move the block.
+    Element& plate = part("BG_WHITE");
+    const double bouncedX = plate.scaleX, bouncedY = plate.scaleY;
+    plate.scaleX = plate.scaleY = 1;
+    const double w = width();
+    plate.scaleX = bouncedX;
+    plate.scaleY = bouncedY;
+    return w;
 }
 
 void BLOCK_score_ap::showScore(std::int32_t score) {

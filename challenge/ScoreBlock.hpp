@@ -18,6 +18,10 @@ public:
     void kill() override;
     // Centred, just below the notch band (a little lower on tall screens).
     void layout() override;
+
+private:
+    // Its width on the stage with the plate unbounced.
+    double restingWidth();
 };
 
 }  // namespace vimble

@@ -137,6 +137,8 @@ void POPUP_iap::layOutGrid() {
             picture->y = slot->y + h / 2;
         }
         if (Element* button = draggerY_2->getChildByName(BTN_iap_price::instanceName(i))) {
+            // A press bounce under way ends here: it was aimed at the old layout's scale.
+            root_.motion().cancelTweensOf(*button);
             button->scaleX = button->scaleY = R;
             button->x = slot->x + w / 2;
             button->y = slot->y + h - button->height() / 1.4;

@@ -116,6 +116,46 @@ TEST(ResizeLayout, EveryScreenMatchesAGameStartedAtTheNewSize) {
     }
 }
 
+// A resize in the middle of a bounce: once it is over, everything stands where it stands in a game
+// that made the same moves at the new size.
+TEST(ResizeLayout, AResizeDuringABounceEndsAsAtTheNewSize) {
+    auto toQuestion = [](GameHarness& g) {
+        testing::passTermsScreen(g);
+        testing::startChallenge(g);
+    };
+    auto toShop = [](GameHarness& g) {
+        testing::passTermsScreen(g);
+        g.tap("BLOCK_HC_SC/BTN_iap");
+        g.advance(testing::kPanelsSettled);
+    };
+    auto answer = [](GameHarness& g) { testing::swipe(g, *g.root().GLB_GOOD_ANSWER_STR); };
+    auto pressPrice = [](GameHarness& g) { g.tap("POPUP_IAP/draggerY_2/btn_iap_price1"); };
+    struct Case {
+        const char* bounce;
+        std::function<void(GameHarness&)> reach, start;
+        Size to;
+    };
+    const Case cases[] = {
+        {"score block, same size", toQuestion, answer, {360, 780}},
+        {"score block", toQuestion, answer, {900, 700}},
+        {"price button", toShop, pressPrice, {900, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bounce) + " to " + sizeName(c.to));
+        GameHarness resized({.width = 360, .height = 780});
+        GameHarness fresh({.width = c.to.width, .height = c.to.height});
+        for (GameHarness* g : {&resized, &fresh}) {
+            c.reach(*g);
+            c.start(*g);
+            for (int frame = 0; frame < 4; ++frame) g->backend().step();
+        }
+        resized.runtime().stage().resize(c.to.width, c.to.height);
+        // The answer burst, which keeps its place, is over too.
+        for (GameHarness* g : {&resized, &fresh}) g->advance(1300);
+        expectSameLayout(fresh, resized);
+    }
+}
+
 // One window resized again and again with every frame drawn, as the window draws them: pictures
 // painted ahead, flattened into a backdrop or halved at the old size meet the new one.
 class ResizeWithFrames : public ::testing::TestWithParam<const Screen*> {};
