@@ -1,15 +1,41 @@
-// The message band: a one-line notice that slides in and hides itself 2 s after the latest message.
+// The message band: a notice that slides in and hides itself 2 s after the latest message.
+#include <algorithm>
+
 #include "presentation/Presentation.hpp"
+#include "runtime/art/ArtLibrary.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/EditorPlaced.hpp"
 
 namespace vimble {
+
+namespace {
+
+// The band is drawn for one line. Each line feed of its message adds a line: the plate stretches by
+// the text box's height, and the text, scaled back by as much, keeps the band's scale.
+void fitBandToMessage(Element& band, const ArtLibrary& art, double ratio) {
+    auto* text = dynamic_cast<TextField*>(band.getChildByName(kMessageBandText));
+    if (!text) return;
+    const auto drawn = art.build(kMessageBand);
+    const auto* drawnText = dynamic_cast<const TextField*>(drawn->getChildByName(kMessageBandText));
+    const double drawnHeight = drawn->getBounds(nullptr).height;
+    if (!drawnText || drawnHeight <= 0) return;
+    const Rect oneLine = drawnText->box();
+    const auto lines = 1 + std::count(text->text().begin(), text->text().end(), '\n');
+    const double stretch = (drawnHeight + double(lines - 1) * oneLine.height) / drawnHeight;
+    text->setBox({oneLine.x, oneLine.y, oneLine.width, double(lines) * oneLine.height});
+    text->scaleY = 1 / stretch;
+    band.scaleX = ratio;
+    band.scaleY = ratio * stretch;
+}
+
+}  // namespace
 
 void Shell::Tracing_trigger(const std::string& message) {
     presentation().PLAYSOUND_FX_WOOSH();
     Element* band = getChildByName(kMessageBand);
     if (!band) return;
     if (auto* text = dynamic_cast<TextField*>(band->getChildByName(kMessageBandText))) text->setText(message);
+    fitBandToMessage(*band, runtime().art(), DEVICE_RATIO);
     band->x = stageRef().stageWidth() / 2.0 - band->width() / 2;
     bringToFront(*band);
     Tracing_ON = true;
@@ -28,7 +54,7 @@ void Shell::Band_disappear() {
 void Shell::layOutMessageBand() {
     Element* band = getChildByName(kMessageBand);
     if (!band) return;
-    band->scaleX = band->scaleY = DEVICE_RATIO;
+    fitBandToMessage(*band, runtime().art(), DEVICE_RATIO);
     band->x = stageRef().stageWidth() / 2.0 - band->width() / 2;
     // A slide in progress ends where the new size puts it.
     motion().cancelTweensOf(*band);

@@ -1,7 +1,10 @@
 // The message band: slides in, hides 2 s after the latest message, and each message plays the woosh.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GameHarness.hpp"
+#include "backends/render/TextLayout.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
@@ -34,6 +37,39 @@ TEST(MessageBand, ALaterMessageReplacesTheTextAndPostponesTheHiding) {
     for (const auto& e : game.backend().platform().takeEvents())
         wooshes += e.value("asset", "") == "Sound_woosh_open";
     EXPECT_EQ(wooshes, 2);
+}
+
+// A line feed starts a new line: the band holds every line of its text, unstretched, and shrinks
+// back for a message of one line.
+TEST(MessageBand, ShowsEveryLineOfItsMessage) {
+    testing::GameHarness game({.width = 360, .height = 780});
+    GAME_root& root = game.root();
+    const Stage& stage = game.runtime().stage();
+    Element& band = *root.getChildByName("Tracing_module");
+    auto& text = dynamic_cast<TextField&>(*band.getChildByName("tracing"));
+    auto& engine = dynamic_cast<CairoTextEngine&>(game.backend().renderer().textEngine());
+    const double oneLineHeight = band.height();
+    struct Case {
+        const char* message;
+        size_t lines;
+    };
+    for (const Case c : {Case{"Something went wrong.. \n Try again!", 2}, Case{"one\ntwo\nthree", 3},
+                         Case{"No ad available", 1}}) {
+        SCOPED_TRACE(c.message);
+        root.Tracing_trigger(c.message);
+        game.advance(1200);
+        const TextLayout& laid = engine.layout(text);
+        ASSERT_EQ(laid.lines.size(), c.lines);
+        EXPECT_LE(laid.lines.back().top + laid.lines.back().height, text.box().bottom()) << "no line cut off";
+        const Rect field = text.getBounds(&stage), plate = band.getBounds(&stage);
+        EXPECT_GE(field.y, plate.y);
+        EXPECT_LE(field.bottom(), plate.bottom());
+        const Matrix m = text.concatenatedMatrix();
+        EXPECT_NEAR(std::abs(m.a), std::abs(m.d), 1e-9) << "the text keeps its proportions";
+        if (c.lines == 1) {
+            EXPECT_NEAR(band.height(), oneLineHeight, 1e-9);
+        }
+    }
 }
 
 TEST(MessageBand, SilentWhileEffectsAreOff) {
