@@ -14,15 +14,59 @@ constexpr const char* kListenerKey = "GAME_root.advertising";
 constexpr std::int32_t kTicksBetweenShows = 20;
 constexpr Ms kClockTick{1000};
 
+// Reads the top-level "error_code" of a payload as it is written there: a number is kept as its text,
+// as a code past 64 bits would otherwise come back wrong or rounded.
+class ErrorCodeReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::string> code;
+    bool null() override { return take(std::nullopt); }
+    bool boolean(bool) override { return take(std::nullopt); }
+    bool number_integer(number_integer_t v) override { return take(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return take(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& written) override { return take(written); }
+    bool string(string_t& v) override { return take(v); }
+    bool binary(binary_t&) override { return take(std::nullopt); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        atCode_ = depth_ == 1 && k == "error_code";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+    bool isObject() const { return topIsObject_; }
+
+private:
+    bool take(std::optional<std::string> value) {
+        // A later "error_code" replaces an earlier one, as it does in a parsed object.
+        if (depth_ == 1 && atCode_) code = std::move(value);
+        atCode_ = false;
+        return true;
+    }
+    bool open(bool object) {
+        if (depth_ == 0) topIsObject_ = object;
+        if (depth_ == 1 && atCode_) code.reset();
+        atCode_ = false;
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    int depth_ = 0;
+    bool atCode_ = false;
+    bool topIsObject_ = false;
+};
+
 // The error code of a show-failed payload as text, or nothing when the payload does not carry one.
 std::optional<std::string> errorCodeOf(const std::string& payload) {
-    const nlohmann::json j = nlohmann::json::parse(payload, nullptr, false);
-    if (!j.is_object() || !j.contains("error_code")) return std::nullopt;
-    const nlohmann::json& code = j["error_code"];
-    if (code.is_string()) return code.get<std::string>();
-    if (code.is_number_integer()) return std::to_string(code.get<std::int64_t>());
-    if (code.is_number()) return code.dump();
-    return std::nullopt;
+    ErrorCodeReader reader;
+    if (!nlohmann::json::sax_parse(payload, &reader) || !reader.isObject()) return std::nullopt;
+    return reader.code;
 }
 
 }  // namespace

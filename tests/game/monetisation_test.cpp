@@ -142,6 +142,12 @@ TEST(RewardedVideo, AShowFailureTellsItsCodeOrSaysItPlainly) {
         {R"({"error_code":509,"error_message":"No ads to show"})", "509"},
         {"not json at all", "The video could not be shown"},
         {R"({"error_message":"no code"})", "The video could not be shown"},
+        // Shown as the payload wrote it, however long.
+        {R"({"error_code":18446744073709551615})", "18446744073709551615"},
+        {R"({"error_code":123456789012345678901234567890})", "123456789012345678901234567890"},
+        {R"({"error_code":-9223372036854775808})", "-9223372036854775808"},
+        {R"({"error_code":"E-42","detail":{"error_code":7}})", "E-42"},
+        {R"({"error_code":1.5e3})", "1.5e3"},
     };
     for (const auto& [payload, shown] : cases) {
         auto game = outOfStarsOnline();
