@@ -13,18 +13,20 @@ namespace {
 // The band is drawn for one line. Each line feed of its message adds a line: the plate stretches by
 // the text box's height, and the text, scaled back by as much, keeps the band's scale.
 void fitBandToMessage(Element& band, const ArtLibrary& art, double ratio) {
+    band.scaleX = band.scaleY = ratio;
     auto* text = dynamic_cast<TextField*>(band.getChildByName(kMessageBandText));
-    if (!text) return;
     const auto drawn = art.build(kMessageBand);
     const auto* drawnText = dynamic_cast<const TextField*>(drawn->getChildByName(kMessageBandText));
     const double drawnHeight = drawn->getBounds(nullptr).height;
-    if (!drawnText || drawnHeight <= 0) return;
+    if (!text || !drawnText || drawnHeight <= 0) return;
     const Rect oneLine = drawnText->box();
     const auto lines = 1 + std::count(text->text().begin(), text->text().end(), '\n');
     const double stretch = (drawnHeight + double(lines - 1) * oneLine.height) / drawnHeight;
-    text->setBox({oneLine.x, oneLine.y, oneLine.width, double(lines) * oneLine.height});
-    text->scaleY = 1 / stretch;
-    band.scaleX = ratio;
+    const Rect box{oneLine.x, oneLine.y, oneLine.width, double(lines) * oneLine.height};
+    // Unchanged, the text keeps its picture.
+    if (text->box().height != box.height) text->setBox(box);
+    text->y = drawnText->y / stretch;
+    text->scaleY = drawnText->scaleY / stretch;
     band.scaleY = ratio * stretch;
 }
 
