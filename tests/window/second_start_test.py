@@ -39,7 +39,4 @@ try:
     print(f"second start: exit 1, \"{lines[0]}\"; the window came back in front; class {wm_class}")
     w.quit()
 except (control.Failure, AssertionError) as e:
-    w.process.kill()
-    print("FAIL:", e)
-    print(open(f"{work}/stderr.log").read())
-    sys.exit(1)
+    control.give_up(w, e, f"{work}/stderr.log")
