@@ -176,6 +176,12 @@ std::string Driver::handleLine(const std::string& line) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+std::vector<std::string> Driver::commandNames() {
+    std::vector<std::string> names;
+    for (const CommandEntry& entry : kCommands) names.emplace_back(entry.name);
+    return names;
+}
+
 json Driver::handle(const json& command) {
     if (!command.is_object()) return errorAnswer("a command must be a JSON object");
     auto cmd = command.find("cmd");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/DriverBackend.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
@@ -30,6 +31,8 @@ public:
     std::string handleLine(const std::string& line);
     // One parsed command; the answer always has "ok". Never throws.
     nlohmann::json handle(const nlohmann::json& command);
+    // Every command's name, in the order --help lists them.
+    static std::vector<std::string> commandNames();
     // Set by "quit": the caller flushes the answer and ends the process.
     bool quitRequested() const { return quit_; }
 

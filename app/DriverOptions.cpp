@@ -42,7 +42,7 @@ bool parseStage(const std::string& s, int& width, int& height) {
 std::string driverUsage() {
     return "usage: vimble-drive [--platform AND|IOS|WIN] [--stage WxH] [--seed N] [--data-dir DIR]\n"
            "                    [--start-date MS] [--settings FILE] [--offline] [--frame-trace FILE]\n"
-           "                    [--draw-anew]\n"
+           "                    [--draw-anew] [--help]\n"
            "Reads one JSON command per line on standard input and answers one JSON line for each.\n";
 }
 

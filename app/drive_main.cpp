@@ -31,6 +31,20 @@ std::filesystem::path makeTempDataDir() {
     return buffer.data();
 }
 
+// The usage, then every command the driver answers, wrapped to the usage's width.
+std::string helpText() {
+    std::string text = vimble::driverUsage() + "Commands:";
+    std::size_t lineStart = text.rfind('\n') + 1;
+    for (const std::string& name : vimble::Driver::commandNames()) {
+        if (text.size() - lineStart + 1 + name.size() > 100) {
+            text += "\n ";
+            lineStart = text.size() - 1;
+        }
+        text += " " + name;
+    }
+    return text + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +54,7 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return failStart(parsed.error + "\n" + vimble::driverUsage());
     const vimble::DriverOptions& o = parsed.options;
     if (o.help) {
-        std::cout << vimble::driverUsage();
+        std::cout << helpText();
         return 0;
     }
 

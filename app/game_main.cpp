@@ -15,6 +15,7 @@
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
+#include "backends/sdl/RaiseRequests.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
@@ -41,7 +42,10 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
     Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
     const std::filesystem::path dataDir = privateStorageFolder();
     std::optional<FolderLock> lock = FolderLock::acquire(dataDir);
-    if (!lock) return say(kFailed, "the game is already running on the save folder " + dataDir.string());
+    if (!lock) {
+        askRunningGameToRaise(dataDir);
+        return say(kFailed, "the game is already running on the save folder " + dataDir.string());
+    }
     // Opened before the window, so a trace that cannot be written stops the start at once.
     std::optional<FrameTrace> trace;
     if (!options.frameTrace.empty()) {
@@ -61,6 +65,11 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
                                 .logInput = options.logInput,
                                 .timeDraw = options.timeDraw};
     SdlBackend backend(windowOptions);
+    std::string raiseProblem;
+    std::unique_ptr<RaiseInbox> inbox = RaiseInbox::open(dataDir, raiseProblem);
+    if (!inbox) say(0, "a second start cannot bring this window to the front: " + raiseProblem);
+    std::optional<RaiseListener> raiseRequests;
+    if (inbox) raiseRequests.emplace(std::move(inbox), backend.raiser());
     // The art is read while the fonts load. Not before the window opens: SDL may start a D-Bus
     // session there by forking, and a fork while another thread holds a lock can hang the child.
     std::future<ArtLibrary> art =

@@ -2,6 +2,7 @@
 #include "challenge/FinishPopup.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
 #include "services/Services.hpp"
@@ -25,6 +26,15 @@ void POPUP_challenge_finish::layout() {
 }
 
 void POPUP_challenge_finish::onFirstShown() {
+    // The finished challenge is on disk before the popup is drawn: a crash, a power cut or a
+    // killed game from here on keeps the best score, level and experience just shown.
+    root_.runtime().stores().saveTogether([this] {
+        showResults();
+        root_.data().SO_SAVE_STATS();
+    });
+}
+
+void POPUP_challenge_finish::showResults() {
     Element& flag = ribbon();
     flag.visible = false;
     flag.y = stageTop() - flag.height();

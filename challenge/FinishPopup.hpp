@@ -28,6 +28,7 @@ protected:
     void onFirstShown() override;
 
 private:
+    void showResults();
     void bounce(const std::string& buttonPath);
     Element& ribbon() { return part("FLAG_BEST_SCORE"); }
     bool ribbonDropping_ = false;

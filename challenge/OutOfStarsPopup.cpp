@@ -25,9 +25,11 @@ void POPUP_out_of_stars::onFirstShown() {
 }
 
 void POPUP_out_of_stars::Launch_Ad_Video() {
-    // The desktop build has no videos: the press is only counted, and the popup stays.
+    // The desktop build has no videos: the press is counted, the popup stays, and the player is
+    // told why nothing plays.
     if (root_.shell().isWin()) {
         root_.GLB_TOTAL_ADS_REWARDED += 1;
+        root_.shell().Tracing_trigger("No ad available");
         return;
     }
     if (root_.I_C) {

@@ -194,7 +194,13 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
     root_.motion().to(button, kBounce, {{Prop::Scale, gridScale(root_.DEVICE_RATIO)}},
                       {.ease = Ease::QuartOut});
     // A press that scrolled the grid is a drag, not a tap on the button it ended on.
-    if (!root_.GLB_IAP_AVAILABLE || pressScrolled_ || kill_it != 0) return;
+    if (pressScrolled_ || kill_it != 0) return;
+    // The desktop build has no store to pay in: say so rather than only bounce.
+    if (root_.shell().isWin()) {
+        root_.shell().Tracing_trigger("No purchases on this computer");
+        return;
+    }
+    if (!root_.GLB_IAP_AVAILABLE) return;
     root_.monetisation().IAP_SYSTEM_PURCHASE_SOMETHING(button.ID_IAP, true);
 }
 

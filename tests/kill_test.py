@@ -11,7 +11,11 @@ store, what the reference held after the last answered command or after a later 
 value is a lost save, a value the reference never held is a torn one. The next scenario restarts
 the game on the folder of the last kill and checks that the game read back what is on disk.
 
-Usage: kill_test.py PATH/TO/vimble-drive [--kills N] [--seed S]
+Last, a finished challenge: a game on a new folder plays one to its finish popup and on to the
+menu, and copies of it are killed at any answer after the popup's first frame, before any pause
+could save; each restarted game must show the best score the popup showed.
+
+Usage: kill_test.py PATH/TO/vimble-drive [--kills N] [--finish-kills N] [--seed S]
 """
 import argparse
 import concurrent.futures
@@ -185,10 +189,49 @@ def check_restart(start_state, disk):
         raise AssertionError(f"restarted with {record['GLB_HARD_CURRENCY']} coins, {coins[1]} on disk")
 
 
+def restarted_state(drive, folder, scenario):
+    """The state of a game started on the folder, once its main menu is up."""
+    commands = [{"cmd": "advance", "ms": 2200}, {"cmd": "state"}]
+    done = subprocess.run([drive, *options(folder, scenario)], capture_output=True, text=True,
+                          input="".join(json.dumps(c) + "\n" for c in commands), timeout=ANSWER_TIMEOUT_S)
+    return json.loads(done.stdout.splitlines()[-1])
+
+
+def finish_kills(drive, work, rng, kills, pool):
+    """Kills after the finish popup showed; returns the failures, one line each."""
+    scenario = 1000  # its own seed and date, apart from the scenarios above
+    reference = os.path.join(work, "finish-reference")
+    game = Reference(drive, reference, scenario, os.path.join(work, "scratch"))
+    try:
+        first_run(game)
+        challenge(game)
+        best = game.send(cmd="state")["record"]["GLB_BEST_SCORE_CHALLENGE"]
+    finally:
+        game.close()
+    if not best:
+        return ["the reference challenge scored nothing, so it shows no best score"]
+    # The command after the quit tap runs the popup's first frame; once it is answered, the popup shows.
+    quit_tap = next(i for i, line in enumerate(game.commands) if "POPUP_OUT_OF_STARS/UI_box/btn_quit" in line)
+    shown = quit_tap + 2
+    runs = [(os.path.join(work, f"finish-{k}"), rng.randrange(shown, len(game.commands) + 1)) for k in range(kills)]
+    answered = list(pool.map(lambda run: killed_run(drive, run[0], scenario, game.commands, run[1], False), runs))
+    failures = []
+    for (folder, _), after in zip(runs, answered):
+        state = restarted_state(drive, folder, scenario)
+        shown_best = next((e["texts"].get("FLAG/tf_score_amount_txt") for e in state["elements"]
+                           if e["name"] == "BLOCK_BEST_SCORE"), None)
+        if state["record"]["GLB_BEST_SCORE_CHALLENGE"] != best or shown_best != str(best):
+            failures.append(f"killed after {after} answers ({game.commands[after - 1]}): the restarted game "
+                            f"shows best score {shown_best} (record {state['record']['GLB_BEST_SCORE_CHALLENGE']}), "
+                            f"the finish popup showed {best}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("drive")
     parser.add_argument("--kills", type=int, default=200)
+    parser.add_argument("--finish-kills", type=int, default=10)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
@@ -239,11 +282,15 @@ def main():
                 shutil.copytree(runs[-1][0], folder)
             disk, _ = read_disk(folder, os.path.join(work, "scratch"))
             scenario += 1
+        finish_failures = finish_kills(args.drive, work, rng, args.finish_kills, pool)
         pool.shutdown()
+        for failure in finish_failures:
+            print(failure, file=sys.stderr)
         print(f"{sum(kills.values())} kills in {scenario} scenarios: {kills['lost']} lost, {kills['torn']} torn, "
               f"{kills['damaged']} damaged stores; {cut_short} left a save cut short (a hot journal), "
-              f"{newer} found a save newer than the last answer")
-        return 0 if kills["ok"] == sum(kills.values()) else 1
+              f"{newer} found a save newer than the last answer; {args.finish_kills} kills after a finish "
+              f"popup, {len(finish_failures)} restarted without its best score")
+        return 0 if kills["ok"] == sum(kills.values()) and not finish_failures else 1
 
 
 if __name__ == "__main__":

@@ -76,6 +76,9 @@ double msBetween(Uint64 from, Uint64 to) {
 }  // namespace
 
 SdlBackend::SdlLibrary::SdlLibrary() {
+    // Read by SDL when it makes the window; one the user set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     // A desktop compositor should keep running behind a windowed game.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // SIGINT and SIGTERM close the window as its close button does, so the game saves: SDL's
@@ -129,6 +132,7 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     platform_.sound().setMuted(prefs_.muted);
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = SDL_USEREVENT;
+    raiseEvent_ = SDL_RegisterEvents(1);
     if (!network_.problem().empty()) std::fprintf(stderr, "vimble: %s\n", network_.problem().c_str());
 }
 
@@ -291,6 +295,10 @@ void SdlBackend::handleKey(Runtime& runtime, const SDL_Event& event) {
 bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == wakeEvent_) return true;
+    if (event.type == raiseEvent_) {
+        bringToFront();
+        return true;
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         syncSizes(&runtime);
         rememberWindowBox();
@@ -316,6 +324,21 @@ std::function<void()> SdlBackend::waker() const {
         e.type = type;
         SDL_PushEvent(&e);  // refused once SDL has shut down
     };
+}
+
+std::function<void()> SdlBackend::raiser() const {
+    return [type = raiseEvent_] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+}
+
+// Asked by a second start. The focus it gets back resumes a suspended game as any return does.
+void SdlBackend::bringToFront() {
+    if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
+    if (options_.logInput) log("raise");
 }
 
 const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {

@@ -51,6 +51,10 @@ struct WindowOptions {
 
 class SdlBackend {
 public:
+    // The window's class (X11 WM_CLASS, Wayland app id): the desktop entry's name, which is also
+    // its StartupWMClass, so docks group the window with its launcher.
+    static constexpr const char* kWindowClass = "com.norvane.Vimble";
+
     // Opens the window and the sound; the renderer comes with openRenderer. Throws NoDisplayError,
     // WindowError or SoundError.
     explicit SdlBackend(const WindowOptions& options);
@@ -87,6 +91,9 @@ public:
     // A call that wakes a run() waiting for events while suspended: callable from any thread, and
     // harmless once the window is gone.
     std::function<void()> waker() const;
+    // A call, from any thread, that brings the window to the front at the loop's next round: a
+    // minimised window is restored, and the window manager is asked to raise and focus it.
+    std::function<void()> raiser() const;
 
     // From now on each drawn frame's timings, and what `renderer` rasterised for it, go to `sink`
     // as soon as the frame is presented.
@@ -127,6 +134,7 @@ private:
     void presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs);
     void prepareFirstFrame(Runtime& runtime, const FrameBuilder& build);
     void savePrefs();
+    void bringToFront();
 
     WindowOptions options_;
     DesktopPrefs prefs_;
@@ -153,6 +161,7 @@ private:
     DrawTimer timer_;
     WindowClock clock_;
     std::uint32_t wakeEvent_ = 0;
+    std::uint32_t raiseEvent_ = 0;
     bool closing_ = false;
     std::int64_t framesDrawn_ = 0;
     const Renderer* tracedRenderer_ = nullptr;

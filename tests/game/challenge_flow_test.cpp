@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerMoves.hpp"
+#include "runtime/storage/StoreDatabase.hpp"
 
 namespace vimble {
 namespace {
@@ -327,6 +328,31 @@ TEST(Finish, BackToTheMenuTearsTheChallengeDownAndKeepsOneTopBar) {
         EXPECT_FALSE(root.GLB_STEP_ACTION_PHASE);
         EXPECT_TRUE(hasMusic(game->backend().platform().takeEvents(), "music_play"));
     }
+}
+
+// The popup's first frame already has the challenge on disk: a game killed from then on, before any
+// pause saves, starts again showing that best score.
+TEST(Finish, TheFinishedChallengeIsOnDiskBeforeThePopupIsDrawn) {
+    auto game = menuGame();
+    GAME_root& root = game->root();
+    startChallenge(*game);
+    answerRight(*game);
+    loseAllStars(*game);
+    game->tap("POPUP_OUT_OF_STARS/UI_box/btn_quit");
+    game->backend().step();  // the popup's first frame, drawn once this returns
+    ASSERT_NE(game->find("POPUP_CHALLENGE_FINISH"), nullptr);
+
+    auto stored = StoreDatabase::readOnly(game->dataDir());
+    LocalStore& stats = stored->store("SO_STATS");
+    EXPECT_EQ(stats.getInt("best_score_challenge"), 15);
+    EXPECT_EQ(stats.getInt("level_xp_amount"), root.GLB_XP_AMOUNT);
+    EXPECT_EQ(stats.getInt("level_general_level_player"), root.GLB_GENERAL_LEVEL_PLAYER);
+
+    // No deactivation: the game is gone as a killed one is, and a new one opens the folder.
+    GameHarness again({.dataDir = game->dataDir()});
+    again.advance(kBootDone + kPanelsSettled);
+    EXPECT_EQ(again.root().GLB_BEST_SCORE_CHALLENGE, 15);
+    EXPECT_EQ(textOf(again, "BLOCK_BEST_SCORE/FLAG/tf_score_amount_txt"), "15");
 }
 
 }  // namespace

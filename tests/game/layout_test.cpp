@@ -51,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Stages, Layout,
                          ::testing::Values(LayoutCase{1080, 1920, 1920.0 / 1136, 1920.0 / 1136, false, 0},
                                            LayoutCase{360, 780, 640.0 / 1136, 780.0 / 1136, true, 60},
                                            LayoutCase{540, 1080, 1080.0 / 1136, 1080.0 / 1136, false, 0},
-                                           LayoutCase{640, 1136, 1, 1, false, 0}));
+                                           LayoutCase{640, 1136, 1, 1, false, 0}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& stage) {
+                             return std::to_string(stage.param.width) + "x" +
+                                    std::to_string(stage.param.height);
+                         });
 
 TEST(LayoutResize, TallToRegularClearsTheNotchAndRefits) {
     GameHarness game({.width = 360, .height = 780});

@@ -329,5 +329,42 @@ TEST(Desktop, TheWholeGameNeverCallsAnExtension) {
     EXPECT_EQ(game.root().GLB_TOTAL_ADS_REWARDED, 1) << "continue only counts";
 }
 
+// What the Parts count stays counted, but no press ends in silence: the band says why nothing
+// happens on the desktop. A phone whose store never answered keeps the plain bounce.
+TEST(Desktop, ContinueAndAPriceSayWhyNothingHappens) {
+    auto pressContinue = [](GameHarness& g) {
+        startChallenge(g);
+        loseAllStars(g);
+        g.tap("POPUP_OUT_OF_STARS/UI_box/btn_continue");
+    };
+    auto pressPrice = [](GameHarness& g) {
+        openShop(g);
+        g.tap("POPUP_IAP/draggerY_2/btn_iap_price0");
+    };
+    const struct {
+        const char* platform;
+        void (*press)(GameHarness&);
+        const char* said;
+        std::int32_t rewardsCounted;
+    } cases[] = {
+        {"WIN-test", pressContinue, "No ad available", 1},
+        {"WIN-test", pressPrice, "No purchases on this computer", 0},
+        {"AND-test", pressPrice, "", 0},
+    };
+    for (const auto& c : cases) {
+        GameHarness game({.width = 360, .height = 780, .platform = c.platform});
+        passTermsScreen(game);
+        c.press(game);
+        game.backend().step();
+        GAME_root& root = game.root();
+        EXPECT_EQ(root.Tracing_ON, *c.said != '\0') << c.platform << " " << c.said;
+        if (*c.said) {
+            EXPECT_EQ(textOf(game, "Tracing_module/tracing"), c.said);
+        }
+        EXPECT_EQ(root.GLB_TOTAL_ADS_REWARDED, c.rewardsCounted) << c.said;
+        EXPECT_TRUE(callsOf(game.backend().platform().takeEvents(), "billing.purchase").empty());
+    }
+}
+
 }  // namespace
 }  // namespace vimble

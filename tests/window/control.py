@@ -6,6 +6,7 @@ answers, never fixed sleeps."""
 import json
 import os
 import subprocess
+import sys
 import time
 
 TERMS = "popup_terms_services_ftux"
@@ -111,6 +112,15 @@ class Window:
     def quit(self):
         self.send(cmd="quit")
         return self.process.wait(timeout=10)
+
+
+def give_up(window, error, log_path):
+    """Ends a scenario that failed: the game killed, the failure and the game's standard error
+    printed, exit 1."""
+    window.process.kill()
+    print("FAIL:", error)
+    print(open(log_path).read())
+    sys.exit(1)
 
 
 def has(state, name):

@@ -52,7 +52,4 @@ try:
           f"stars {record['GLB_STAR_CHANCE']}, CPU {100 * cpu / wall:.2f} %")
     w.quit()
 except (control.Failure, AssertionError) as e:
-    w.process.kill()
-    print("FAIL:", e)
-    print(open(f"{work}/stderr.log").read())
-    sys.exit(1)
+    control.give_up(w, e, f"{work}/stderr.log")
