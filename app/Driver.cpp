@@ -226,9 +226,9 @@ Element& Driver::elementAt(const json& c) {
 
 json Driver::tap(const json& c) {
     Element& e = elementAt(c);
-    Rect b = e.getBounds(&backend_.runtime().stage());
-    Point centre{b.x + b.width / 2, b.y + b.height / 2};
     Runtime& runtime = backend_.runtime();
+    Rect b = e.getBounds(&runtime.stage());
+    Point centre = runtime.stage().screen().toScreen({b.x + b.width / 2, b.y + b.height / 2});
     runtime.pointerNow(PointerAction::Press, centre);
     backend_.step();
     runtime.pointerNow(PointerAction::Release, centre);
@@ -243,6 +243,10 @@ json Driver::state(const json&) {
     json answer = okAnswer({
         {"now", backend_.now().count()},
         {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
+        {"screen",
+         {{"width", stage.screen().screenWidth},
+          {"height", stage.screen().screenHeight},
+          {"column_x", stage.screen().columnX}}},
         {"record", recordToJson(root_)},
         {"elements", std::move(elements)},
     });
@@ -315,7 +319,7 @@ json Driver::stores(const json&) {
 json Driver::resize(const json& c) {
     auto width = static_cast<int>(integer(c, "width", 1, 8192));
     auto height = static_cast<int>(integer(c, "height", 1, 8192));
-    backend_.runtime().stage().resize(width, height);
+    backend_.runtime().resizeScreen(width, height);
     settle();
     return okAnswer();
 }

@@ -193,6 +193,7 @@ RuntimeConfig SdlBackend::runtimeConfig() {
     RuntimeConfig config;
     config.stageWidth = drawableWidth_;
     config.stageHeight = drawableHeight_;
+    config.framedOnScreen = true;
     // The date the game's clock starts from; the clock itself then runs on SDL's ticks.
     config.startDateMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
@@ -215,7 +216,7 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     firstFrame_.reset();  // built for the old size
     if (!runtime) return;
     if (options_.logInput) log("stage resize %d %d", dw, dh);
-    runtime->stage().resize(dw, dh);
+    runtime->resizeScreen(dw, dh);
 }
 
 void SdlBackend::rememberWindowBox() {
@@ -320,7 +321,8 @@ std::function<void()> SdlBackend::waker() const {
 
 const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {
     firstFrame_.reset();  // the list it pointed to is built anew
-    return overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
+    return framer_.frame(overlay_.over(build(runtime.stage()), runtime.extensions().overlay()),
+                         runtime.stage());
 }
 
 void SdlBackend::traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink) {

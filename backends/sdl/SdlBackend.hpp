@@ -15,6 +15,7 @@
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
+#include "backends/render/ScreenFramer.hpp"
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
@@ -159,6 +160,8 @@ private:
     std::function<void(const FrameTiming&)> traceSink_;
     // The simulated phone's own screens, drawn over the game.
     OverlayLayer overlay_;
+    // A screen wider than the game's shape: its sides, and the game in its column.
+    ScreenFramer framer_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int refreshRate_ = 60;

@@ -18,6 +18,19 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       files_(config_.dataDir),
       extensions_(makeExtensions(config_.extensions, *this)) {
     http_.setOffline(config_.offline);
+    if (config_.framedOnScreen) stage_.fitToScreen(config_.stageWidth, config_.stageHeight);
+}
+
+void Runtime::resizeScreen(int width, int height) {
+    if (config_.framedOnScreen)
+        stage_.fitToScreen(width, height);
+    else
+        stage_.resize(width, height);
+}
+
+void Runtime::queuePointer(PointerAction action, Point screen) {
+    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen))
+        pending_.emplace_back(PendingPointer{action, *p});
 }
 
 Runtime::~Runtime() {
@@ -76,7 +89,10 @@ void Runtime::settle() {
     }
 }
 
-void Runtime::pointerNow(PointerAction action, Point p) {
+void Runtime::pointerNow(PointerAction action, Point screen) {
+    auto mapped = screenPointer_.toStage(stage_.screen(), action, screen);
+    if (!mapped) return;
+    const Point p = *mapped;
     motion_.setNow(clock_.elapsed());
     if (!extensions_->takePointer(action, p)) input_.dispatch(action, p);
     settle();
