@@ -205,7 +205,7 @@ json Driver::advance(const json& c) {
 
 json Driver::pointer(const json& c, PointerAction action) {
     Point p{number(c, "x"), number(c, "y")};
-    backend_.runtime().pointerNow(action, p);
+    backend_.runtime().screenPointerNow(action, p);
     return okAnswer();
 }
 
@@ -229,9 +229,9 @@ json Driver::tap(const json& c) {
     Runtime& runtime = backend_.runtime();
     Rect b = e.getBounds(&runtime.stage());
     Point centre = runtime.stage().screen().toScreen({b.x + b.width / 2, b.y + b.height / 2});
-    runtime.pointerNow(PointerAction::Press, centre);
+    runtime.screenPointerNow(PointerAction::Press, centre);
     backend_.step();
-    runtime.pointerNow(PointerAction::Release, centre);
+    runtime.screenPointerNow(PointerAction::Release, centre);
     return okAnswer({{"x", centre.x}, {"y", centre.y}});
 }
 

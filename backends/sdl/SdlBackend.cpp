@@ -306,7 +306,7 @@ bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     handleKey(runtime, event);
     if (std::optional<PointerEvent> p = pointer_.onEvent(event)) {
         if (options_.logInput) log("pointer %s %.0f %.0f", actionName(p->action), p->at.x, p->at.y);
-        runtime.queuePointer(p->action, p->at);
+        runtime.queueScreenPointer(p->action, p->at);
     }
     return true;
 }

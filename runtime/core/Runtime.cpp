@@ -28,9 +28,12 @@ void Runtime::resizeScreen(int width, int height) {
         stage_.resize(width, height);
 }
 
-void Runtime::queuePointer(PointerAction action, Point screen) {
-    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen))
-        pending_.emplace_back(PendingPointer{action, *p});
+void Runtime::queueScreenPointer(PointerAction action, Point screen) {
+    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) queuePointer(action, *p);
+}
+
+void Runtime::screenPointerNow(PointerAction action, Point screen) {
+    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) pointerNow(action, *p);
 }
 
 Runtime::~Runtime() {
@@ -89,10 +92,7 @@ void Runtime::settle() {
     }
 }
 
-void Runtime::pointerNow(PointerAction action, Point screen) {
-    auto mapped = screenPointer_.toStage(stage_.screen(), action, screen);
-    if (!mapped) return;
-    const Point p = *mapped;
+void Runtime::pointerNow(PointerAction action, Point p) {
     motion_.setNow(clock_.elapsed());
     if (!extensions_->takePointer(action, p)) input_.dispatch(action, p);
     settle();

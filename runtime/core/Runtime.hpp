@@ -96,12 +96,15 @@ public:
     // The screen changed size: the stage takes it whole, or its column when framed on screen.
     void resizeScreen(int width, int height);
 
-    // Pointer events from the backend, in screen pixels (the stage's own unless it is framed):
-    // queued ones are handled in the next frame's input phase, pointerNow handles one at once (the
-    // driver's commands). A press beside a framed stage reaches nothing (ScreenPointer). The
-    // device's own screens, when shown, see each pointer event and key before the game does.
-    void queuePointer(PointerAction action, Point screen);
-    void pointerNow(PointerAction action, Point screen);
+    // Pointer events in stage pixels: queued ones are handled in the next frame's input phase,
+    // pointerNow handles one at once. The device's own screens, when shown, see each pointer event
+    // and key before the game does.
+    void queuePointer(PointerAction action, Point p) { pending_.emplace_back(PendingPointer{action, p}); }
+    void pointerNow(PointerAction action, Point p);
+    // The same from the backend (the window, the driver's commands), in screen pixels: a press
+    // beside a framed stage, and what follows it to its release, reaches nothing (ScreenPointer).
+    void queueScreenPointer(PointerAction action, Point screen);
+    void screenPointerNow(PointerAction action, Point screen);
     // Key presses, in the same input queue as the pointer so their order is kept: each raises
     // KeyDown on the stage.
     void queueKey(Key key) { pending_.emplace_back(key); }

@@ -114,14 +114,15 @@ TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
     runtime.stage().addEventListener(EventType::Press, "log",
                                      [&](Event& e) { presses.push_back(-e.stage.x); });
 
-    runtime.pointerNow(kPress, {100, 50});
-    runtime.pointerNow(kRelease, {100, 50});
-    runtime.queuePointer(kPress, {880, 50});
-    runtime.queuePointer(kRelease, {880, 50});
+    runtime.screenPointerNow(kPress, {100, 50});
+    runtime.screenPointerNow(kRelease, {100, 50});
+    runtime.queueScreenPointer(kPress, {880, 50});
+    runtime.queueScreenPointer(kRelease, {880, 50});
     backend.step();
     EXPECT_TRUE(presses.empty());
 
-    runtime.pointerNow(kPress, {450, 50});
+    runtime.queueScreenPointer(kPress, {450, 50});
+    backend.step();
     EXPECT_EQ(presses, (std::vector<double>{158, -158}));
 
     // A resize of the screen moves the column with it.
