@@ -297,6 +297,9 @@ bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
         rememberWindowBox();
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) rememberWindowBox();
+    // In front, the next frame paints the window anyway.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED && clock_.suspended())
+        showLastFrameAgain();
     std::optional<AppNotice> notice = activity_.onEvent(event);
     if (notice == AppNotice::Activate) resume(runtime);
     notify(runtime, notice, "");
@@ -321,8 +324,12 @@ std::function<void()> SdlBackend::waker() const {
 
 const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {
     firstFrame_.reset();  // the list it pointed to is built anew
-    return framer_.frame(overlay_.over(build(runtime.stage()), runtime.extensions().overlay()),
-                         runtime.stage());
+    const DrawList& list =
+        framer_.frame(overlay_.over(build(runtime.stage()), runtime.extensions().overlay()), runtime.stage());
+    // The newest list holds the pictures as they are now: a backdrop may have taken the pixels of
+    // those an older list showed.
+    lastShown_ = &list;
+    return list;
 }
 
 void SdlBackend::traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink) {
@@ -344,6 +351,14 @@ void SdlBackend::prepareFirstFrame(Runtime& runtime, const FrameBuilder& build) 
     Uint64 t1 = SDL_GetPerformanceCounter();
     const DrawList& list = frameList(runtime, build);
     firstFrame_ = PreparedFrame{&list, msBetween(t0, t1), msBetween(t1, SDL_GetPerformanceCounter())};
+}
+
+void SdlBackend::showLastFrameAgain() {
+    if (!lastShown_ || !presenter_) return;
+    presenter_->draw(*lastShown_);
+    SDL_RenderPresent(renderer_.get());
+    ++framesShownAgain_;
+    if (options_.logInput) log("expose: the last frame shown again");
 }
 
 void SdlBackend::presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs) {

@@ -97,6 +97,8 @@ public:
     // While minimised, hidden or unfocused the game is suspended: no frames, clock still, sound held.
     bool suspended() const { return clock_.suspended(); }
     std::int64_t framesDrawn() const { return framesDrawn_; }
+    // Times the last frame was put on the window again while suspended (the window uncovered).
+    std::int64_t framesShownAgain() const { return framesShownAgain_; }
     bool fullscreen() const;
     void setFullscreen(bool on);
 
@@ -126,6 +128,9 @@ private:
     void rememberWindowBox();
     void drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs);
     void presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs);
+    // While suspended, the window system asks for what an uncovered window shows: the last frame,
+    // put on the window again, the game not run.
+    void showLastFrameAgain();
     void prepareFirstFrame(Runtime& runtime, const FrameBuilder& build);
     void savePrefs();
 
@@ -156,6 +161,10 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool closing_ = false;
     std::int64_t framesDrawn_ = 0;
+    std::int64_t framesShownAgain_ = 0;
+    // The list last built, the one presented (or about to be); it lives in the renderer, overlay or
+    // framer until the next build.
+    const DrawList* lastShown_ = nullptr;
     const Renderer* tracedRenderer_ = nullptr;
     std::function<void(const FrameTiming&)> traceSink_;
     // The simulated phone's own screens, drawn over the game.
