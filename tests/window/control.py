@@ -117,6 +117,15 @@ class Window:
         return self.process.wait(timeout=10)
 
 
+def fail(window, error, log_path):
+    """Ends a scenario that went wrong: the game killed, what it said, exit 1."""
+    window.process.kill()
+    print("FAIL:", error)
+    print("\n".join(window.lines[-20:]))
+    print(open(log_path).read())
+    sys.exit(1)
+
+
 def need(*tools):
     """Skips the scenario (exit 77) when a tool it uses is not installed."""
     for tool in tools:

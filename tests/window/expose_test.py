@@ -51,11 +51,7 @@ try:
     print(f"uncovered while suspended: off the last frame by {after:.1f} (covered: {before:.1f})")
     w.quit()
 except (control.Failure, AssertionError, IndexError) as e:
-    w.process.kill()
-    print("FAIL:", e)
-    print("\n".join(w.lines[-20:]))
-    print(open(f"{work}/stderr.log").read())
-    sys.exit(1)
+    control.fail(w, e, f"{work}/stderr.log")
 finally:
     if cover:
         cover.kill()

@@ -43,8 +43,4 @@ try:
     print(f"framed at 1000 x 600: column 338 wide at 331, PLAY at {px:.0f},{py:.0f}")
     w.quit()
 except (control.Failure, AssertionError) as e:
-    w.process.kill()
-    print("FAIL:", e)
-    print("\n".join(w.lines[-20:]))
-    print(open(f"{work}/stderr.log").read())
-    sys.exit(1)
+    control.fail(w, e, f"{work}/stderr.log")
