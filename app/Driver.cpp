@@ -211,7 +211,7 @@ json Driver::advance(const json& c) {
 
 json Driver::pointer(const json& c, PointerAction action) {
     Point p{number(c, "x"), number(c, "y")};
-    backend_.runtime().pointerNow(action, p);
+    backend_.runtime().screenPointerNow(action, p);
     return okAnswer();
 }
 
@@ -232,12 +232,12 @@ Element& Driver::elementAt(const json& c) {
 
 json Driver::tap(const json& c) {
     Element& e = elementAt(c);
-    Rect b = e.getBounds(&backend_.runtime().stage());
-    Point centre{b.x + b.width / 2, b.y + b.height / 2};
     Runtime& runtime = backend_.runtime();
-    runtime.pointerNow(PointerAction::Press, centre);
+    Rect b = e.getBounds(&runtime.stage());
+    Point centre = runtime.stage().screen().toScreen({b.x + b.width / 2, b.y + b.height / 2});
+    runtime.screenPointerNow(PointerAction::Press, centre);
     backend_.step();
-    runtime.pointerNow(PointerAction::Release, centre);
+    runtime.screenPointerNow(PointerAction::Release, centre);
     return okAnswer({{"x", centre.x}, {"y", centre.y}});
 }
 
@@ -249,6 +249,10 @@ json Driver::state(const json&) {
     json answer = okAnswer({
         {"now", backend_.now().count()},
         {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
+        {"screen",
+         {{"width", stage.screen().screenWidth},
+          {"height", stage.screen().screenHeight},
+          {"column_x", stage.screen().columnX}}},
         {"record", recordToJson(root_)},
         {"elements", std::move(elements)},
     });
@@ -321,7 +325,7 @@ json Driver::stores(const json&) {
 json Driver::resize(const json& c) {
     auto width = static_cast<int>(integer(c, "width", 1, 8192));
     auto height = static_cast<int>(integer(c, "height", 1, 8192));
-    backend_.runtime().stage().resize(width, height);
+    backend_.runtime().resizeScreen(width, height);
     settle();
     return okAnswer();
 }

@@ -29,7 +29,9 @@ void collectTexts(const Element& e, const std::string& prefix, nlohmann::json& t
 }  // namespace
 
 nlohmann::json describeElement(const Element& e, const Stage& stage) {
+    // On the screen, where a screenshot shows it and a press reaches it.
     Rect b = e.getBounds(&stage);
+    b.x += stage.screen().columnX;
     nlohmann::json texts = nlohmann::json::object();
     collectTexts(e, "", texts);
     nlohmann::json j = {

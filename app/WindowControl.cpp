@@ -24,6 +24,7 @@ std::string WindowDriverBackend::screenshot(const std::filesystem::path& file) {
 
 std::optional<nlohmann::json> WindowDriverBackend::facts() const {
     return nlohmann::json{{"frames_drawn", window_.framesDrawn()},
+                          {"frames_shown_again", window_.framesShownAgain()},
                           {"suspended", window_.suspended()},
                           {"fullscreen", window_.fullscreen()},
                           {"muted", window_.platform().sound().muted()}};

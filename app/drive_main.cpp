@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     vimble::RuntimeConfig config;
     config.stageWidth = o.stageWidth;
     config.stageHeight = o.stageHeight;
+    config.framedOnScreen = true;  // --stage is the screen's size, as a window of that size
     config.seed = o.seed;
     config.offline = o.offline;
     config.startDateMs = o.startDateMs;

@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessBackend.hpp"
 #include "backends/render/FrameTrace.hpp"
+#include "backends/render/ScreenFramer.hpp"
 #include "challenge/QuestionTimer.hpp"
 #include "challenge/WoodBoxes.hpp"
 #include "runtime/art/ArtLibrary.hpp"
@@ -37,6 +38,8 @@ struct ChallengeScreen {
         RuntimeConfig config;
         config.stageWidth = width;
         config.stageHeight = height;
+        // As a window of that size: a landscape one frames the game in its centred column.
+        config.framedOnScreen = true;
         config.dataDir = dir;
         config.settings = loadSettings(defaultSettingsPath());
         config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
@@ -64,7 +67,8 @@ struct ChallengeScreen {
 };
 
 // Each scene's frame beside this machine's floor (one opaque full-stage picture composited),
-// measured in the same run, at the phone's design size and at full HD.
+// measured in the same run, at the phone's design size and at full HD, upright and framed on a
+// landscape screen.
 void reportFloor(benchmark::State& state, const ChallengeScreen& screen) {
     state.counters["redrawn"] = screen.backend->renderer().rasterisedLastBuild();
     state.counters["floor_ms"] =
@@ -77,7 +81,11 @@ void BM_MainMenuScreenFrame(benchmark::State& state) {
     for (auto _ : state) screen.frame();
     reportFloor(state, screen);
 }
-BENCHMARK(BM_MainMenuScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuScreenFrame)
+    ->Args({360, 780})
+    ->Args({1080, 1920})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_QuestionScreenFrame(benchmark::State& state) {
     ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -85,7 +93,11 @@ void BM_QuestionScreenFrame(benchmark::State& state) {
     for (auto _ : state) screen.frame();
     reportFloor(state, screen);
 }
-BENCHMARK(BM_QuestionScreenFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuestionScreenFrame)
+    ->Args({360, 780})
+    ->Args({1080, 1920})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 // A finger swiping from box to box through the cross, a move each frame, for as long as a swipe
 // lasts: the trail grows, boxes light up under the finger, the timer drains.
@@ -117,7 +129,30 @@ void BM_SwipeFrame(benchmark::State& state) {
     }
     reportFloor(state, screen);
 }
-BENCHMARK(BM_SwipeFrame)->Args({360, 780})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_SwipeFrame)
+    ->Args({360, 780})
+    ->Args({1080, 1920})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+// The two sides of a landscape screen painted: the plank wall at the column's scale, dimmed, once
+// for each size of the screen (a frame in between only places the two pictures).
+void BM_FramedSidesPainted(benchmark::State& state) {
+    Stage stage(1, 1);
+    stage.setSideArt(ArtLibrary::load(gameFilesDir()).build("Bg_BOARD_n_DECK_style_1"));
+    stage.fitToScreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const DrawList empty{stage.stageWidth(), stage.stageHeight()};
+    for (auto _ : state) {
+        ScreenFramer framer;
+        benchmark::DoNotOptimize(framer.frame(empty, stage).quads.data());
+    }
+}
+BENCHMARK(BM_FramedSidesPainted)
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // The good answer's burst leaving, as the next swipe starts: its circle shrinks and fades for
 // 200 ms. One iteration is those 12 frames, from the burst at rest.

@@ -3,12 +3,17 @@
 #include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
+#include "runtime/art/ArtLibrary.hpp"
 #include "services/Services.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/LoadingScreens.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
+
+namespace {
+constexpr const char* kSideArt = "Bg_BOARD_n_DECK_style_1";
+}  // namespace
 
 void Shell::APP_START() {
     const std::string& id = runtime().device().platform;
@@ -27,7 +32,9 @@ void Shell::APP_START() {
     static_cast<GameRecord&>(*this) = GameRecord(runtime().clock().nowDateMs());
     GLB_OS = os;
 
-    // The stage already has its origin top-left and one stage pixel per device pixel.
+    // The stage already has its origin top-left and one stage pixel per device pixel. On a screen
+    // wider than the design frame it is a centred column, beside which the plank wall shows, dimmed.
+    stageRef().setSideArt(runtime().art().build(kSideArt));
     firstLayoutPass();
     stageRef().addEventListener(EventType::Resize, "GAME_root.redrawScreen",
                                 [this](Event&) { redrawScreen(); });

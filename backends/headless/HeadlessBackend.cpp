@@ -80,7 +80,8 @@ HeadlessBackend::HeadlessBackend(RuntimeConfig config)
 }
 
 const DrawList& HeadlessBackend::frameList() {
-    return overlay_.over(renderer_.build(runtime_.stage()), runtime_.extensions().overlay());
+    Stage& stage = runtime_.stage();
+    return framer_.frame(overlay_.over(renderer_.build(stage), runtime_.extensions().overlay()), stage);
 }
 
 const Bitmap& HeadlessBackend::drawFrame() {

@@ -11,6 +11,7 @@
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
+#include "backends/render/ScreenFramer.hpp"
 #include "runtime/core/Runtime.hpp"
 #include "runtime/sound/SoundList.hpp"
 
@@ -93,7 +94,8 @@ public:
     Runtime& runtime() { return runtime_; }
     // Draws the current frame as the window would, with the device's own screens over the game.
     const Bitmap& drawFrame();
-    // The current frame's draw list, as drawFrame composites it (each call is one drawn frame).
+    // The current frame's draw list, as drawFrame composites it (each call is one drawn frame): the
+    // screen's, the stage framed in it when the screen is wider.
     const DrawList& frameList();
     const Renderer& renderer() const { return renderer_; }
     Renderer& renderer() { return renderer_; }
@@ -120,6 +122,7 @@ private:
     Runtime runtime_;
     Renderer renderer_;
     OverlayLayer overlay_;
+    ScreenFramer framer_;
     Compositor compositor_;
     std::int64_t frame_ = 0;
     std::function<void(const FrameTiming&)> traceSink_;

@@ -197,6 +197,7 @@ RuntimeConfig SdlBackend::runtimeConfig() {
     RuntimeConfig config;
     config.stageWidth = drawableWidth_;
     config.stageHeight = drawableHeight_;
+    config.framedOnScreen = true;
     // The date the game's clock starts from; the clock itself then runs on SDL's ticks.
     config.startDateMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
@@ -219,7 +220,7 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     firstFrame_.reset();  // built for the old size
     if (!runtime) return;
     if (options_.logInput) log("stage resize %d %d", dw, dh);
-    runtime->stage().resize(dw, dh);
+    runtime->resizeScreen(dw, dh);
 }
 
 void SdlBackend::rememberWindowBox() {
@@ -304,6 +305,9 @@ bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
         rememberWindowBox();
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED) rememberWindowBox();
+    // In front, the next frame paints the window anyway.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED && clock_.suspended())
+        showLastFrameAgain();
     std::optional<AppNotice> notice = activity_.onEvent(event);
     if (notice == AppNotice::Activate) resume(runtime);
     notify(runtime, notice, "");
@@ -313,7 +317,7 @@ bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
     handleKey(runtime, event);
     if (std::optional<PointerEvent> p = pointer_.onEvent(event)) {
         if (options_.logInput) log("pointer %s %.0f %.0f", actionName(p->action), p->at.x, p->at.y);
-        runtime.queuePointer(p->action, p->at);
+        runtime.queueScreenPointer(p->action, p->at);
     }
     return true;
 }
@@ -343,7 +347,12 @@ void SdlBackend::bringToFront() {
 
 const DrawList& SdlBackend::frameList(Runtime& runtime, const FrameBuilder& build) {
     firstFrame_.reset();  // the list it pointed to is built anew
-    return overlay_.over(build(runtime.stage()), runtime.extensions().overlay());
+    const DrawList& list =
+        framer_.frame(overlay_.over(build(runtime.stage()), runtime.extensions().overlay()), runtime.stage());
+    // The newest list holds the pictures as they are now: a backdrop may have taken the pixels of
+    // those an older list showed.
+    lastShown_ = &list;
+    return list;
 }
 
 void SdlBackend::traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink) {
@@ -365,6 +374,14 @@ void SdlBackend::prepareFirstFrame(Runtime& runtime, const FrameBuilder& build) 
     Uint64 t1 = SDL_GetPerformanceCounter();
     const DrawList& list = frameList(runtime, build);
     firstFrame_ = PreparedFrame{&list, msBetween(t0, t1), msBetween(t1, SDL_GetPerformanceCounter())};
+}
+
+void SdlBackend::showLastFrameAgain() {
+    if (!lastShown_ || !presenter_) return;
+    presenter_->draw(*lastShown_);
+    SDL_RenderPresent(renderer_.get());
+    ++framesShownAgain_;
+    if (options_.logInput) log("expose: the last frame shown again");
 }
 
 void SdlBackend::presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs) {

@@ -15,6 +15,7 @@
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/OverlayPainter.hpp"
 #include "backends/render/Renderer.hpp"
+#include "backends/render/ScreenFramer.hpp"
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
@@ -103,6 +104,8 @@ public:
     // While minimised, hidden or unfocused the game is suspended: no frames, clock still, sound held.
     bool suspended() const { return clock_.suspended(); }
     std::int64_t framesDrawn() const { return framesDrawn_; }
+    // Times the last frame was put on the window again while suspended (the window uncovered).
+    std::int64_t framesShownAgain() const { return framesShownAgain_; }
     bool fullscreen() const;
     void setFullscreen(bool on);
 
@@ -132,6 +135,9 @@ private:
     void rememberWindowBox();
     void drawFrame(Runtime& runtime, const FrameBuilder& build, double stepMs);
     void presentFrame(Runtime& runtime, const DrawList& list, double stepMs, double buildMs);
+    // While suspended, the window system asks for what an uncovered window shows: the last frame,
+    // put on the window again, the game not run.
+    void showLastFrameAgain();
     void prepareFirstFrame(Runtime& runtime, const FrameBuilder& build);
     void savePrefs();
     void bringToFront();
@@ -164,10 +170,16 @@ private:
     std::uint32_t raiseEvent_ = 0;
     bool closing_ = false;
     std::int64_t framesDrawn_ = 0;
+    std::int64_t framesShownAgain_ = 0;
+    // The list last built, the one presented (or about to be); it lives in the renderer, overlay or
+    // framer until the next build.
+    const DrawList* lastShown_ = nullptr;
     const Renderer* tracedRenderer_ = nullptr;
     std::function<void(const FrameTiming&)> traceSink_;
     // The simulated phone's own screens, drawn over the game.
     OverlayLayer overlay_;
+    // A screen wider than the game's shape: its sides, and the game in its column.
+    ScreenFramer framer_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int refreshRate_ = 60;

@@ -18,6 +18,22 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       files_(config_.dataDir),
       extensions_(makeExtensions(config_.extensions, *this)) {
     http_.setOffline(config_.offline);
+    if (config_.framedOnScreen) stage_.fitToScreen(config_.stageWidth, config_.stageHeight);
+}
+
+void Runtime::resizeScreen(int width, int height) {
+    if (config_.framedOnScreen)
+        stage_.fitToScreen(width, height);
+    else
+        stage_.resize(width, height);
+}
+
+void Runtime::queueScreenPointer(PointerAction action, Point screen) {
+    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) queuePointer(action, *p);
+}
+
+void Runtime::screenPointerNow(PointerAction action, Point screen) {
+    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) pointerNow(action, *p);
 }
 
 Runtime::~Runtime() {

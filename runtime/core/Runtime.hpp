@@ -14,6 +14,7 @@
 #include "runtime/display/Stage.hpp"
 #include "runtime/extensions/Extensions.hpp"
 #include "runtime/input/PointerInput.hpp"
+#include "runtime/input/ScreenPointer.hpp"
 #include "runtime/motion/Motion.hpp"
 #include "runtime/net/HttpClient.hpp"
 #include "runtime/storage/PrivateFiles.hpp"
@@ -26,6 +27,9 @@ class ArtLibrary;
 struct RuntimeConfig {
     int stageWidth = 640;
     int stageHeight = 1136;
+    // The size above is the screen's (a window's, the driver's): one wider than the design frame's
+    // shape shows the stage as its centred column (StageFrame::fit). Off, the stage is that size.
+    bool framedOnScreen = false;
     std::uint64_t seed = 1;
     std::int64_t startDateMs = 0;
     DeviceInfo device;
@@ -89,11 +93,18 @@ public:
     void notifyApp(AppNotice notice);
     size_t appListenerCount() const { return appListeners_.size(); }
 
-    // Pointer events from the backend: queued ones are handled in the next frame's input phase,
-    // pointerNow handles one at once (the driver's commands). The device's own screens, when shown,
-    // see each pointer event and key before the game does.
+    // The screen changed size: the stage takes it whole, or its column when framed on screen.
+    void resizeScreen(int width, int height);
+
+    // Pointer events in stage pixels: queued ones are handled in the next frame's input phase,
+    // pointerNow handles one at once. The device's own screens, when shown, see each pointer event
+    // and key before the game does.
     void queuePointer(PointerAction action, Point p) { pending_.emplace_back(PendingPointer{action, p}); }
     void pointerNow(PointerAction action, Point p);
+    // The same from the backend (the window, the driver's commands), in screen pixels: a press
+    // beside a framed stage, and what follows it to its release, reaches nothing (ScreenPointer).
+    void queueScreenPointer(PointerAction action, Point screen);
+    void screenPointerNow(PointerAction action, Point screen);
     // Key presses, in the same input queue as the pointer so their order is kept: each raises
     // KeyDown on the stage.
     void queueKey(Key key) { pending_.emplace_back(key); }
@@ -133,6 +144,7 @@ private:
     HttpClient http_;
     Stage stage_;
     PointerInput input_;
+    ScreenPointer screenPointer_;
     std::deque<std::variant<PendingPointer, Key>> pending_;
     PrivateFiles files_;
     std::unique_ptr<StoreDatabase> stores_;

@@ -3,7 +3,8 @@
 
 namespace vimble {
 
-Stage::Stage(int width, int height) : width_(width), height_(height) {
+Stage::Stage(int width, int height)
+    : width_(width), height_(height), screen_(StageFrame::whole(width, height)) {
     name = "stage";
     className = "Stage";
 }
@@ -15,6 +16,21 @@ Stage::~Stage() {
 }
 
 void Stage::resize(int width, int height) {
+    screen_ = StageFrame::whole(width, height);
+    setSize(width, height);
+}
+
+void Stage::fitToScreen(int screenWidth, int screenHeight) {
+    screen_ = StageFrame::fit(screenWidth, screenHeight);
+    setSize(screen_.stageWidth(), screen_.stageHeight());
+}
+
+void Stage::setSideArt(std::unique_ptr<Element> art) {
+    sideArt_ = std::move(art);
+    ++sideArtVersion_;
+}
+
+void Stage::setSize(int width, int height) {
     width_ = width;
     height_ = height;
     Event e;

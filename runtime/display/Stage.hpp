@@ -1,11 +1,13 @@
 // The stage: the top of the display tree, its size, the pointer, and the bookkeeping of element lives.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "runtime/display/Element.hpp"
+#include "runtime/display/StageFrame.hpp"
 
 namespace vimble {
 
@@ -18,8 +20,20 @@ public:
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
-    // Changes the size and raises Resize on the stage's listeners.
+    // Changes the size and raises Resize on the stage's listeners; the stage fills the screen.
     void resize(int width, int height);
+    // Shows the stage on a screen of that size: a screen wider than the design frame's shape makes
+    // the stage its centred column (StageFrame::fit). Raises Resize as resize() does.
+    void fitToScreen(int screenWidth, int screenHeight);
+    // The screen the stage is shown on and its place there.
+    const StageFrame& screen() const { return screen_; }
+
+    // What the sides of a framed screen show: the game's own art, which the backend dims. Not part
+    // of the display tree: it takes no input and runs no listener.
+    void setSideArt(std::unique_ptr<Element> art);
+    const Element* sideArt() const { return sideArt_.get(); }
+    // Changes with every setSideArt, so a backend knows when to draw the sides again.
+    std::uint64_t sideArtVersion() const { return sideArtVersion_; }
 
     // Where the pointer was last seen, in stage pixels.
     Point pointer() const { return pointer_; }
@@ -41,10 +55,14 @@ public:
 
 private:
     friend class Element;
+    void setSize(int width, int height);
     std::vector<ElementRef> firstShown_;
     std::vector<std::unique_ptr<Element>> graveyard_;
     int width_;
     int height_;
+    StageFrame screen_;
+    std::unique_ptr<Element> sideArt_;
+    std::uint64_t sideArtVersion_ = 0;
     Point pointer_;
     bool redrawRequested_ = false;
     TextEngine* textEngine_ = nullptr;

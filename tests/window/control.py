@@ -5,9 +5,12 @@ answers, never fixed sleeps."""
 
 import json
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 TERMS = "popup_terms_services_ftux"
 ACCEPT = TERMS + "/popup_term_service_FTUX/btn_accept_terms"
@@ -119,8 +122,17 @@ def give_up(window, error, log_path):
     printed, exit 1."""
     window.process.kill()
     print("FAIL:", error)
+    print("\n".join(window.lines[-20:]))
     print(open(log_path).read())
     sys.exit(1)
+
+
+def need(*tools):
+    """Skips the scenario (exit 77) when a tool it uses is not installed."""
+    for tool in tools:
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} is not installed")
+            sys.exit(77)
 
 
 def has(state, name):
@@ -150,3 +162,69 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+
+
+class Picture:
+    """Pixels as (r, g, b), read from a PNG the game wrote or from the X server's own copy of a window."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def at(self, x, y):
+        return self.rows[y][x]
+
+    @staticmethod
+    def from_png(path):
+        data = open(path, "rb").read()
+        assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+        pos, idat = 8, b""
+        while pos < len(data):
+            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+            body = data[pos + 8:pos + 8 + length]
+            if kind == b"IHDR":
+                width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+                assert depth == 8 and colour in (2, 6), f"{path}: {depth}-bit colour type {colour}"
+            elif kind == b"IDAT":
+                idat += body
+            pos += 12 + length
+        channels = 4 if colour == 6 else 3
+        raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+        for y in range(height):
+            kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b, c = previous[i], previous[i - channels] if i >= channels else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 255
+                elif kind == 2:
+                    line[i] = (line[i] + b) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+            previous = line
+        return Picture(width, height, rows)
+
+    @staticmethod
+    def from_window(wid):
+        """What the X server holds for the window now (`xwd`), 24-bit true colour."""
+        data = subprocess.run(["xwd", "-silent", "-id", wid], capture_output=True, check=True, timeout=10).stdout
+        h = struct.unpack(">25I", data[:100])
+        header, depth, width, height, byte_order, bpp, per_line = h[0], h[3], h[4], h[5], h[7], h[11], h[12]
+        masks, colours = h[14:17], h[19]
+        assert depth == 24 and bpp in (24, 32), f"an X visual of depth {depth}, {bpp} bits a pixel"
+        pixels, size = data[header + 12 * colours:], bpp // 8
+        order = "little" if byte_order == 0 else "big"
+        rows = []
+        for y in range(height):
+            line = pixels[y * per_line:y * per_line + size * width]
+            words = [int.from_bytes(line[i:i + size], order) for i in range(0, size * width, size)]
+            rows.append([tuple((v & m) >> (m & -m).bit_length() - 1 for m in masks) for v in words])
+        return Picture(width, height, rows)
+
+
+def colour_distance(p, q):
+    return max(abs(a - b) for a, b in zip(p, q))

@@ -27,7 +27,9 @@ def run(first):
             assert not state["window"]["muted"] and not state["window"]["fullscreen"], state["window"]
             w.wait_for("the window to be in front", lambda s: not s["window"]["suspended"])
             key(wid, "F11")
-            w.wait_for("full screen", lambda s: s["window"]["fullscreen"] and s["stage"]["width"] == 1280)
+            # The 1280 x 1100 screen is wider than the game: the stage is its centred column.
+            w.wait_for("full screen", lambda s: s["window"]["fullscreen"] and s["screen"]["width"] == 1280
+                       and s["stage"] == {"width": 620, "height": 1100} and s["screen"]["column_x"] == 330)
             key(wid, "alt+Return")
             w.wait_for("the window again", lambda s: not s["window"]["fullscreen"])
             key(wid, "m")
