@@ -47,6 +47,7 @@ private:
 
     GUID guid_;
     bool versionWriteReported_ = false;
+    bool versionReadReported_ = false;
 };
 
 }  // namespace vimble

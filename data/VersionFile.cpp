@@ -8,7 +8,15 @@ constexpr const char* kVersionFile = "Preferences/version.txt";
 }  // namespace
 
 std::optional<std::string> Data::readVersionFile() {
-    return runtime().files().readText(kVersionFile);
+    std::string problem;
+    std::optional<std::string> held = runtime().files().readText(kVersionFile, &problem);
+    // A version file that is there but cannot be read counts as none; said once, though start-up
+    // reads it twice.
+    if (!problem.empty() && !versionReadReported_) {
+        runtime().reportProblem("the version file " + problem);
+        versionReadReported_ = true;
+    }
+    return held;
 }
 
 void Data::saveFile() {

@@ -20,7 +20,7 @@ class BadSettingsPath(unittest.TestCase):
             paths = {
                 "a folder": (folder, "it is a folder"),
                 "a missing file": (os.path.join(folder, "absent.json"), "there is no such file"),
-                "a device": ("/dev/null", "it is not a regular file"),
+                "a device": ("/dev/null", "it is a device, not a regular file"),
             }
             # No window may open: the dummy video driver keeps a display out of it either way.
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")

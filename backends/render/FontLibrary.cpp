@@ -4,13 +4,11 @@
 #include <cairo-ft.h>
 #include <ft2build.h>
 
-#include <fstream>
-#include <iterator>
-#include <vector>
 #include FT_FREETYPE_H
 #include <nlohmann/json.hpp>
 
 #include "backends/render/RenderError.hpp"
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
@@ -27,7 +25,7 @@ namespace {
 // gone (Cairo caches faces): the file's bytes, the FreeType face and the FreeType library.
 struct FaceMemory {
     std::shared_ptr<void> library;
-    std::vector<FT_Byte> bytes;
+    std::string bytes;
     FT_Face face = nullptr;
     ~FaceMemory() {
         if (face) FT_Done_Face(face);
@@ -40,12 +38,13 @@ void releaseFaceMemory(void* memory) {
     delete static_cast<FaceMemory*>(memory);
 }
 
-std::vector<FT_Byte> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RenderError("cannot read font file " + file.string());
-    std::vector<FT_Byte> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw RenderError("cannot read font file " + file.string());
-    return bytes;
+// A font file, or a RenderError naming it: fonts are read whole and kept for the whole run.
+std::string readFontFile(const std::filesystem::path& file, const char* what) {
+    try {
+        return readRegularFile(file, kArtFileCap);
+    } catch (const FileReadError& e) {
+        throw RenderError(std::string("cannot read ") + what + " " + file.string() + " (" + e.what() + ")");
+    }
 }
 
 }  // namespace
@@ -54,9 +53,7 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontsDir)
     : freeType_(std::make_shared<FreeTypeLibrary>()) {
     if (FT_Init_FreeType(&freeType_->library) != 0) throw RenderError("cannot start FreeType");
     std::filesystem::path listFile = fontsDir / "fonts.json";
-    std::ifstream in(listFile);
-    if (!in) throw RenderError("cannot read font list " + listFile.string());
-    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json list = nlohmann::json::parse(readFontFile(listFile, "font list"), nullptr, false);
     if (list.is_discarded() || !list.contains("fonts") || !list["fonts"].is_object())
         throw RenderError("font list " + listFile.string() + " is not a JSON object with \"fonts\"");
     try {
@@ -86,8 +83,8 @@ cairo_font_face_t* FontLibrary::load(const std::filesystem::path& file) {
     if (auto it = files_.find(file); it != files_.end()) return it->second;
     auto memory = std::make_unique<FaceMemory>();
     memory->library = freeType_;
-    memory->bytes = readFile(file);
-    if (FT_New_Memory_Face(freeType_->library, memory->bytes.data(),
+    memory->bytes = readFontFile(file, "font file");
+    if (FT_New_Memory_Face(freeType_->library, reinterpret_cast<const FT_Byte*>(memory->bytes.data()),
                            static_cast<FT_Long>(memory->bytes.size()), 0, &memory->face) != 0)
         throw RenderError("font file " + file.string() + " is not a font FreeType can read");
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(memory->face, 0);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "runtime/core/RegularFile.hpp"
+
 namespace vimble {
 
 using nlohmann::json;
@@ -34,10 +36,16 @@ std::filesystem::path desktopPrefsFile(const std::filesystem::path& dataDir) {
 
 DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file,
                               const std::function<void(const std::string&)>& report) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::ifstream in(file);
-    json j = in ? json::parse(in, nullptr, false) : json(json::value_t::discarded);
+    std::string text;
+    try {
+        text = readRegularFile(file, kSmallFileCap);
+    } catch (const FileReadError& e) {
+        if (!e.missing())
+            report("the desktop preferences " + file.string() + " cannot be read (" + e.what() +
+                   "); the window starts as new");
+        return {};
+    }
+    const json j = json::parse(text, nullptr, false);
     auto damaged = [&] {
         report("the desktop preferences " + file.string() + " are damaged; the window starts as new");
         return DesktopPrefs{};

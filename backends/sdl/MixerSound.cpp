@@ -6,16 +6,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
+
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
 namespace {
+
+// The longest effect held decoded: every effect of the game lasts a few seconds, and a decoded
+// second takes 172 KiB (44.1 kHz stereo), so a long file handed over as an effect would take the
+// memory a song streamed from its file never does.
+constexpr double kLongestEffectSeconds = 30;
 
 // The sound libraries below SDL (ALSA above all) print their own lines on standard error while
 // they look for a device that is not there. The game says in one line of its own that it has no
@@ -60,12 +68,12 @@ MixerSound::AudioDevice::AudioDevice() {
     }
     open = true;
     Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannel + 1);
 }
 
 MixerSound::AudioDevice::~AudioDevice() {
     if (!open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -75,7 +83,7 @@ MixerSound::MixerSound(const std::filesystem::path& soundDir)
     for (const std::string& name : list_.names()) {
         checkFile(list_.file(name));
         // The mixer decodes only with a device open; silent, the check is all there is.
-        if (device_.open) toDecode_.emplace_back(name, list_.file(name));
+        if (device_.open && !list_.isMusic(name)) toDecode_.emplace_back(name, list_.file(name));
     }
 }
 
@@ -88,25 +96,65 @@ void MixerSound::startDecoding() {
 // start alike, before the window opens: the file's first Ogg page ("OggS") must carry a Vorbis
 // identification header ("\x01vorbis" at byte 28).
 void MixerSound::checkFile(const std::filesystem::path& file) {
+    auto refuse = [&](const std::string& why) {
+        return SoundError("sound file " + file.string() + " cannot be loaded: " + why);
+    };
     char head[35] = {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SoundError("sound file " + file.string() + " cannot be loaded: it cannot be opened");
-    in.read(head, sizeof head);
-    if (in.gcount() != sizeof head || std::memcmp(head, "OggS", 4) != 0 ||
-        std::memcmp(head + 28, "\x01vorbis", 7) != 0)
-        throw SoundError("sound file " + file.string() + " cannot be loaded: it is not Ogg Vorbis");
+    try {
+        const OpenedFile opened = openRegularFile(file, kSoundFileCap);
+        if (::read(opened.fd(), head, sizeof head) != static_cast<ssize_t>(sizeof head))
+            throw refuse("it is not Ogg Vorbis");
+    } catch (const FileReadError& e) {
+        throw refuse(e.what());
+    }
+    if (std::memcmp(head, "OggS", 4) != 0 || std::memcmp(head + 28, "\x01vorbis", 7) != 0)
+        throw refuse("it is not Ogg Vorbis");
 }
+
+namespace {
+
+// One effect decoded whole, from the file's bytes read once, or a line saying why not. Its length
+// is asked of the stream's own headers first, so a long sound is never decoded.
+Mix_Chunk* decodeEffect(const std::filesystem::path& file, std::string& failure) {
+    std::string bytes;
+    try {
+        bytes = readRegularFile(file, kSoundFileCap);
+    } catch (const FileReadError& e) {
+        failure = e.what();
+        return nullptr;
+    }
+    const int size = static_cast<int>(bytes.size());
+    Mix_Music* probe = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+    if (!probe) {
+        failure = Mix_GetError();
+        return nullptr;
+    }
+    const double seconds = Mix_MusicDuration(probe);
+    Mix_FreeMusic(probe);
+    if (!(seconds >= 0 && seconds <= kLongestEffectSeconds)) {
+        char why[96];
+        std::snprintf(why, sizeof why, "it lasts %.0f s, longer than an effect may (%.0f s)",
+                      std::isfinite(seconds) ? seconds : 0.0, kLongestEffectSeconds);
+        failure = std::isfinite(seconds) && seconds >= 0 ? why : "its length cannot be read";
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+    if (!chunk) failure = Mix_GetError();
+    return chunk;
+}
+
+}  // namespace
 
 // On the decoding thread. It touches no channel: the game thread plays nothing until it has the
 // bank, so the two never share a chunk.
 MixerSound::Decoded MixerSound::decode(std::vector<std::pair<std::string, std::filesystem::path>> files) {
     Decoded decoded;
     for (const auto& [name, file] : files) {
-        if (Chunk chunk{Mix_LoadWAV(file.string().c_str())})
+        std::string failure;
+        if (Chunk chunk{decodeEffect(file, failure)})
             decoded.bank.emplace(name, std::move(chunk));
         else
-            decoded.failures.push_back("sound file " + file.string() +
-                                       " cannot be loaded: " + Mix_GetError());
+            decoded.failures.push_back("sound file " + file.string() + " cannot be loaded: " + failure);
     }
     // SDL keeps an error buffer for each thread that reported an error; this thread is not one SDL
     // made, so nothing else would let go of it when it ends.
@@ -131,7 +179,40 @@ Mix_Chunk* MixerSound::chunk(const std::string& asset) {
 }
 
 MixerSound::~MixerSound() {
-    if (device_.open) Mix_HaltChannel(-1);  // before the chunks they play are freed
+    if (!device_.open) return;
+    // Before the chunks and the songs they play are freed.
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
+// Opened through the same checks as every file the game reads; the mixer then reads the file as
+// the song plays, a few kilobytes at a time.
+Mix_Music* MixerSound::music(const std::string& asset) {
+    if (auto found = songs_.find(asset); found != songs_.end()) return found->second.get();
+    const std::filesystem::path file = list_.file(asset);
+    std::string failure;
+    Music song;
+    try {
+        OpenedFile opened = openRegularFile(file, kSoundFileCap);
+        if (std::FILE* stream = fdopen(opened.fd(), "rb")) {
+            opened.release();  // the stream owns it now, and the mixer the stream
+            song.reset(Mix_LoadMUS_RW(SDL_RWFromFP(stream, SDL_TRUE), 1));
+            if (!song) failure = Mix_GetError();
+        } else {
+            failure = std::strerror(errno);
+        }
+    } catch (const FileReadError& e) {
+        failure = e.what();
+    }
+    if (!song) {
+        if (std::find(unplayable_.begin(), unplayable_.end(), asset) == unplayable_.end()) {
+            std::fprintf(stderr, "vimble: sound file %s cannot be played: %s; it plays silently\n",
+                         file.string().c_str(), failure.c_str());
+            unplayable_.push_back(asset);
+        }
+        return nullptr;
+    }
+    return songs_.emplace(asset, std::move(song)).first->second.get();
 }
 
 std::string MixerSound::driver() const {
@@ -161,11 +242,10 @@ Playback MixerSound::playMusic(const std::string& asset, std::function<void()> o
     if (!list_.accept(asset)) return {};
     haltMusic();
     if (!device_.open) return {next_++};
-    Mix_Chunk* song = chunk(asset);
-    if (!song || Mix_PlayChannel(kMusicChannel, song, 0) < 0) return {};
+    Mix_Music* song = music(asset);
+    if (!song || Mix_PlayMusic(song, 0) != 0) return {};
     music_ = next_++;
     musicEnd_ = std::move(onEnd);
-    channelPlayback_[kMusicChannel] = music_;
     return {music_};
 }
 
@@ -173,20 +253,22 @@ void MixerSound::haltMusic() {
     if (!music_) return;
     music_ = 0;
     musicEnd_ = nullptr;
-    Mix_HaltChannel(kMusicChannel);
+    Mix_HaltMusic();
 }
 
 void MixerSound::stop(Playback p) {
     if (!p || !device_.open) return;
     if (p.id == music_) return haltMusic();
-    for (int channel = kMusicChannel + 1; channel < kChannels; ++channel)
+    for (int channel = 0; channel < kChannels; ++channel)
         if (channelPlayback_[static_cast<size_t>(channel)] == p.id && Mix_Playing(channel))
             Mix_HaltChannel(channel);
 }
 
 void MixerSound::setMuted(bool muted) {
     SoundOutput::setMuted(muted);
-    if (device_.open) Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    if (!device_.open) return;
+    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void MixerSound::setPaused(bool paused) {
@@ -206,7 +288,7 @@ void MixerSound::setPaused(bool paused) {
 void MixerSound::pump() {
     if (decoding_.valid() && decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         takeDecoded();
-    if (!music_ || Mix_Playing(kMusicChannel)) return;
+    if (!music_ || Mix_PlayingMusic()) return;
     music_ = 0;
     if (auto end = std::exchange(musicEnd_, nullptr)) end();
 }

@@ -1,4 +1,5 @@
-// Sound through SDL_mixer: overlapping one-shot effects and one music channel that reports its end.
+// Sound through SDL_mixer: overlapping one-shot effects held decoded, and one streamed music that
+// reports its end.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -18,9 +19,10 @@ namespace vimble {
 class MixerSound : public SoundOutput {
 public:
     // Opens the audio device and checks every sound of soundDir's list (sounds.json): a missing
-    // file, or one that is not Ogg Vorbis, throws SoundError naming it. Decoding them waits for
-    // startDecoding() or the first playback. Without an audio device the game runs silent, with
-    // one message on stderr.
+    // file, one that is not a regular file or not Ogg Vorbis, throws SoundError naming it. Decoding
+    // the effects waits for startDecoding() or the first effect played; the music of the list is
+    // never decoded whole but streamed from its file as it plays. Without an audio device the game
+    // runs silent, with one message on stderr.
     explicit MixerSound(const std::filesystem::path& soundDir);
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
@@ -59,7 +61,11 @@ private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };
+    struct MusicDeleter {
+        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+    };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    using Music = std::unique_ptr<Mix_Music, MusicDeleter>;
     using Bank = std::map<std::string, Chunk, std::less<>>;
     // What the decoding thread hands over: the sounds, and a line for each file it could not decode.
     struct Decoded {
@@ -67,11 +73,12 @@ private:
         std::vector<std::string> failures;
     };
 
-    static constexpr int kMusicChannel = 0;  // reserved, so effects never take it
-    static constexpr int kChannels = 24;
+    static constexpr int kChannels = 23;  // effects; the music plays apart from them
 
     static void checkFile(const std::filesystem::path& file);
     static Decoded decode(std::vector<std::pair<std::string, std::filesystem::path>> files);
+    // The music opened for streaming, once; null (said once on stderr) when it cannot be.
+    Mix_Music* music(const std::string& asset);
     // The decoded sound, waiting for the decoding thread if it is still at work; null for a file
     // that could not be decoded.
     Mix_Chunk* chunk(const std::string& asset);
@@ -82,10 +89,12 @@ private:
     SoundList list_;
     std::vector<std::pair<std::string, std::filesystem::path>> toDecode_;
     Bank bank_;
+    std::map<std::string, Music, std::less<>> songs_;
+    std::vector<std::string> unplayable_;  // music already reported as unplayable
     // Declared after the bank and the device, so it is waited for before either goes.
     std::future<Decoded> decoding_;
     std::uint64_t next_ = 1;
-    std::vector<std::uint64_t> channelPlayback_;  // the playback each channel was last given
+    std::vector<std::uint64_t> channelPlayback_;  // the effect each channel was last given
     std::uint64_t music_ = 0;
     std::function<void()> musicEnd_;
 };

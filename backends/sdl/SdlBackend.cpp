@@ -175,7 +175,10 @@ SDL_Window* SdlBackend::openWindow() {
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
+    SDL_Window* window = SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
+    // The player cannot drag it smaller than the game can be played in either.
+    if (window) SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+    return window;
 }
 
 void SdlBackend::choosePresenter(const std::string& wanted) {

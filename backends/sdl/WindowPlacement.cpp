@@ -18,6 +18,16 @@ long overlap(const WindowBox& a, const WindowBox& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+// The box moved and resized as little as it takes to lie inside `screen` at no less than the
+// smallest playable size.
+WindowBox keepInside(WindowBox box, const WindowBox& screen) {
+    box.width = std::clamp(box.width, std::min(kMinWindowWidth, screen.width), screen.width);
+    box.height = std::clamp(box.height, std::min(kMinWindowHeight, screen.height), screen.height);
+    box.x = std::clamp(box.x, screen.x, screen.x + screen.width - box.width);
+    box.y = std::clamp(box.y, screen.y, screen.y + screen.height - box.height);
+    return box;
+}
+
 }  // namespace
 
 WindowBox fitPhoneWindow(const WindowBox& usable) {
@@ -40,7 +50,7 @@ WindowBox chooseWindowBox(const std::optional<WindowBox>& remembered, const std:
     if (remembered) {
         const long area = long(remembered->width) * remembered->height;
         for (const WindowBox& screen : usable)
-            if (2 * overlap(*remembered, screen) >= area) return *remembered;
+            if (2 * overlap(*remembered, screen) >= area) return keepInside(*remembered, screen);
     }
     return fitPhoneWindow(usable.front());
 }

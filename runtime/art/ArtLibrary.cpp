@@ -39,14 +39,18 @@ ArtLibrary ArtLibrary::load(const std::filesystem::path& artDir) {
 
     FontNames fonts;
     const auto fontFile = artDir / "fonts" / "fonts.json";
-    if (std::filesystem::exists(fontFile)) fonts = parseFontNames(readJsonFile(fontFile), fontFile);
+    std::error_code missing;
+    if (std::filesystem::exists(std::filesystem::symlink_status(fontFile, missing)))
+        fonts = parseFontNames(readJsonFile(fontFile), fontFile);
 
     const auto classDir = artDir / "classes";
     if (!std::filesystem::is_directory(classDir))
         throw ArtError(classDir.string() + ": the class folder does not exist");
     std::vector<std::filesystem::path> files;
+    // Every *.json is read, so one that is a pipe, a device or a folder is refused by name rather
+    // than passed over.
     for (const auto& entry : std::filesystem::directory_iterator(classDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (files.empty()) throw ArtError(classDir.string() + ": no class files (*.json)");
     std::sort(files.begin(), files.end());  // the same order, and so the same first error, everywhere
 

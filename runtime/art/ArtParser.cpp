@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/art/ArtError.hpp"
 #include "runtime/art/PathData.hpp"
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
@@ -435,12 +434,14 @@ Colour parseColour(const std::string& text, const Palette& palette) {
 }
 
 json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ArtError(file.string() + ": cannot open the art file");
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string content;
     try {
-        return json::parse(content.str());
+        content = readRegularFile(file, kArtFileCap);
+    } catch (const FileReadError& e) {
+        throw ArtError(file.string() + ": cannot read the art file (" + e.what() + ")");
+    }
+    try {
+        return json::parse(content);
     } catch (const json::parse_error& e) {
         throw ArtError(file.string() + ": malformed JSON: " + e.what());
     } catch (const json::out_of_range& e) {

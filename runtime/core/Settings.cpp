@@ -3,13 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/GameFiles.hpp"
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
@@ -24,29 +21,12 @@ bool isAddress(const std::string& s) {
     return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
 }
 
-// The whole file, or a SettingsError saying why not. Only a regular file is opened: a folder
-// fails on the first read, and a pipe or a device may never end.
+// The whole file, or a SettingsError saying why not.
 std::string readSettingsText(const std::filesystem::path& file) {
-    namespace fs = std::filesystem;
-    auto unreadable = [&](const std::string& why) {
-        return SettingsError("settings file " + file.string() + " cannot be read (" + why + ")");
-    };
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) throw unreadable("there is no such file");
-    if (ec) throw unreadable(ec.message());
-    if (fs::is_directory(status)) throw unreadable("it is a folder");
-    if (!fs::is_regular_file(status)) throw unreadable("it is not a regular file");
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw unreadable(std::strerror(errno));
-        std::string text{std::istreambuf_iterator<char>(in), {}};
-        if (in.bad()) throw unreadable("a read failed");
-        return text;
-    } catch (const SettingsError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw unreadable(e.what());
+        return readRegularFile(file, kSmallFileCap);
+    } catch (const FileReadError& e) {
+        throw SettingsError("settings file " + file.string() + " cannot be read (" + e.what() + ")");
     }
 }
 

@@ -3,16 +3,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
 SoundList SoundList::load(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "sounds.json";
-    std::ifstream in(file);
-    if (!in) throw SoundError("sound list " + file.string() + " cannot be read");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    try {
+        text = readRegularFile(file, kSmallFileCap);
+    } catch (const FileReadError& e) {
+        throw SoundError("sound list " + file.string() + " cannot be read (" + e.what() + ")");
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     auto sounds = j.is_object() ? j.find("sounds") : j.end();
     if (j.is_discarded() || !j.is_object() || sounds == j.end() || !sounds->is_array())
         throw SoundError("sound list " + file.string() + " must be an object with a \"sounds\" array");
@@ -23,7 +28,21 @@ SoundList SoundList::load(const std::filesystem::path& dir) {
             throw SoundError("sound list " + file.string() + ": every sound must be a non-empty name");
         list.names_.push_back(name.get<std::string>());
     }
+    if (auto music = j.find("music"); music != j.end()) {
+        if (!music->is_array())
+            throw SoundError("sound list " + file.string() + ": \"music\" must be an array of sound names");
+        for (const nlohmann::json& name : *music) {
+            if (!name.is_string() || std::find(list.names_.begin(), list.names_.end(),
+                                               name.get<std::string>()) == list.names_.end())
+                throw SoundError("sound list " + file.string() + ": every music must be one of the sounds");
+            list.music_.push_back(name.get<std::string>());
+        }
+    }
     return list;
+}
+
+bool SoundList::isMusic(const std::string& name) const {
+    return std::find(music_.begin(), music_.end(), name) != music_.end();
 }
 
 bool SoundList::accept(const std::string& name) {

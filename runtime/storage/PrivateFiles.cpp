@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "runtime/core/RegularFile.hpp"
 
 namespace vimble {
 
@@ -52,17 +52,15 @@ std::optional<fs::path> PrivateFiles::resolve(std::string_view relativePath) con
     return root_ / normal;
 }
 
-std::optional<std::string> PrivateFiles::readText(std::string_view relativePath) const {
+std::optional<std::string> PrivateFiles::readText(std::string_view relativePath, std::string* problem) const {
     const std::optional<fs::path> file = resolve(relativePath);
     if (!file) return std::nullopt;
-    std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
+    try {
+        return readRegularFile(*file, kSmallFileCap);
+    } catch (const FileReadError& e) {
+        if (problem && !e.missing()) *problem = file->string() + " cannot be read (" + e.what() + ")";
+        return std::nullopt;
+    }
 }
 
 StorageResult PrivateFiles::writeText(std::string_view relativePath, std::string_view content) const {

@@ -16,9 +16,10 @@ class PrivateFiles {
 public:
     explicit PrivateFiles(std::filesystem::path root) : root_(std::move(root)) {}
 
-    // The whole content, byte for byte; none when the file is missing, cannot be read or the
-    // path is refused.
-    std::optional<std::string> readText(std::string_view relativePath) const;
+    // The whole content, byte for byte; none when the file is missing, cannot be read (it is not
+    // a regular file, or is larger than 64 KiB) or the path is refused. A file that is there but
+    // cannot be read is said in `problem`, naming it.
+    std::optional<std::string> readText(std::string_view relativePath, std::string* problem = nullptr) const;
     bool exists(std::string_view relativePath) const { return readText(relativePath).has_value(); }
     // Creates the folders on the way.
     StorageResult writeText(std::string_view relativePath, std::string_view content) const;

@@ -1,6 +1,8 @@
 // Bad art is refused at load with a message that names the file, the class and the part at fault.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <vector>
 
 #include "runtime/art/ArtLibrary.hpp"
@@ -98,6 +100,36 @@ TEST(ArtErrors, BadArtIsRefusedWithAMessageNamingTheFault) {
                     << "message \"" << message << "\" does not mention " << m;
         } catch (const std::exception& e) {
             ADD_FAILURE() << "not an ArtError: " << e.what();
+        }
+    }
+}
+
+// A pipe would hold the start for ever and /dev/zero would fill the memory: each is refused by name.
+TEST(ArtErrors, AnArtFileThatIsNotARegularFileIsRefusedByName) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* why;
+    } cases[] = {
+        {"classes/pipe.json", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is a named pipe, not a regular file"},
+        {"classes/folder.json", [](const auto& p) { std::filesystem::create_directory(p); },
+         "it is a folder"},
+        {"palette.json", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "it is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtFolder folder("special");
+        if (std::string(c.name) != "palette.json") folder.write("palette.json", kPalette);
+        folder.write("classes/a.json", kBox + kEnd);
+        c.make(folder.dir() / c.name);
+        try {
+            ArtLibrary::load(folder.dir());
+            ADD_FAILURE() << "loaded without error";
+        } catch (const ArtError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      (folder.dir() / c.name).string() + ": cannot read the art file (" + c.why + ")");
         }
     }
 }

@@ -110,13 +110,15 @@ TEST_F(SettingsTest, AnUnreadableOrNonObjectFileIsNamed) {
 
 TEST_F(SettingsTest, APathThatIsNotAReadableFileIsNamed) {
     std::filesystem::create_directory(folder_.path() / "settings.d");
+    std::ofstream(folder_.path() / "huge.json") << std::string(65 * 1024, ' ');
     const struct {
         std::filesystem::path path;
         const char* says;
     } cases[] = {
         {folder_.path() / "settings.d", "(it is a folder)"},
         {folder_.path() / "absent.json", "(there is no such file)"},
-        {"/dev/null", "(it is not a regular file)"},
+        {"/dev/null", "(it is a device, not a regular file)"},
+        {folder_.path() / "huge.json", "(it is larger than 64 KiB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

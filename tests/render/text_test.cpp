@@ -1,5 +1,6 @@
 // Text: the shipped fonts and their symbols, alignment, wrapping, links, and missing fonts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -115,7 +116,10 @@ TEST(Text, LinkAtFindsTheHrefUnderAPointAsDrawn) {
 
 class FontFiles : public ::testing::Test {
 protected:
-    std::filesystem::path art = std::filesystem::path(::testing::TempDir()) / "render_font_art";
+    // One folder for each test: CTest runs them at once.
+    std::filesystem::path art =
+        std::filesystem::path(::testing::TempDir()) /
+        ("render_font_art_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override {
         std::filesystem::remove_all(art);
         std::filesystem::create_directories(art / "fonts");
@@ -147,6 +151,21 @@ TEST_F(FontFiles, MissingOrBrokenFontsAreClearErrorsNamingTheFile) {
     EXPECT_NE(errorOf().find("body"), std::string::npos);
     write("fonts.json", R"({"fonts": {"body": {"regular": "Good.ttf"}}})");
     EXPECT_EQ(errorOf(), "");
+}
+
+// A font linked to /dev/zero would be read for ever, a pipe waited on for ever, and a folder
+// used to be refused without its name.
+TEST_F(FontFiles, AFontThatIsNotARegularFileIsRefusedByName) {
+    std::filesystem::create_symlink("/dev/zero", art / "fonts" / "Zero.ttf");
+    std::filesystem::create_directory(art / "fonts" / "Folder.ttf");
+    ASSERT_EQ(::mkfifo((art / "fonts" / "Pipe.ttf").c_str(), 0600), 0);
+    for (const char* name : {"Zero.ttf", "Folder.ttf", "Pipe.ttf"}) {
+        SCOPED_TRACE(name);
+        write("fonts.json", std::string(R"({"fonts": {"body": {"regular": ")") + name + R"("}}})");
+        const std::string error = errorOf();
+        EXPECT_EQ(error.rfind("cannot read font file " + (art / "fonts" / name).string() + " (it is ", 0), 0u)
+            << error;
+    }
 }
 
 TEST(Screenshot, ReportsAFileItCannotWrite) {

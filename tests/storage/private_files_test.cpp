@@ -1,4 +1,6 @@
 // Files in the private storage folder: exact bytes back, atomic replacement, paths kept inside.
+#include <sys/stat.h>
+
 #include "runtime/storage/PrivateFiles.hpp"
 #include "tests/storage/StorageTestSupport.hpp"
 
@@ -29,6 +31,28 @@ TEST(PrivateFilesTest, TheVersionFileHoldsExactlyItsTextAndIsReplacedWhole) {
         << "no temporary file is left behind";
 }
 
+// A pipe would hold the start for ever, and a huge file fill the memory: each reads as none, said.
+TEST(PrivateFilesTest, AFileThatIsNotASmallRegularFileIsSaidAndReadsAsNone) {
+    TempFolder folder;
+    const PrivateFiles files(folder.path());
+    fs::create_directories(folder.path() / "Preferences");
+    ASSERT_EQ(::mkfifo((folder.path() / "Preferences" / "pipe.txt").c_str(), 0600), 0);
+    writeBytes(folder.path() / "Preferences" / "huge.txt", std::string((64 << 10) + 1, '1'));
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe.txt", "it is a named pipe, not a regular file"},
+        {"huge.txt", "it is larger than 64 KiB"},
+        {"missing.txt", nullptr},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        std::string problem;
+        EXPECT_FALSE(files.readText(std::string("Preferences/") + name, &problem));
+        EXPECT_EQ(
+            problem,
+            why ? (folder.path() / "Preferences" / name).string() + " cannot be read (" + why + ")" : "");
+    }
+}
+
 TEST(PrivateFilesTest, PathsThatLeaveTheFolderAreRefused) {
     TempFolder folder;
     const fs::path inside = folder.path() / "inside";
@@ -51,7 +75,10 @@ TEST(PrivateFilesTest, AFileThatCannotBeReadCountsAsMissingAndAFailedWriteSaysWh
     const PrivateFiles files(folder.path());
     // A folder where the file should be: unreadable as a file, and not replaceable by one.
     fs::create_directories(folder.path() / "Preferences" / "version.txt");
-    EXPECT_FALSE(files.readText("Preferences/version.txt"));
+    std::string problem;
+    EXPECT_FALSE(files.readText("Preferences/version.txt", &problem));
+    EXPECT_EQ(problem,
+              (folder.path() / "Preferences" / "version.txt").string() + " cannot be read (it is a folder)");
     const StorageResult overFolder = files.writeText("Preferences/version.txt", "1.1.4");
     EXPECT_FALSE(overFolder.ok());
     EXPECT_NE(overFolder.error().find("Preferences/version.txt"), std::string::npos) << overFolder.error();

@@ -1,7 +1,9 @@
 // The desktop preferences file: a round trip, and damaged files that start the window as new.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,29 @@ TEST(DesktopPrefs, ADamagedFileIsReportedOnceAndGivesTheDefaults) {
         EXPECT_EQ(f.load(), DesktopPrefs{});
         ASSERT_EQ(f.reports.size(), 1u);
         EXPECT_NE(f.reports[0].find("desktop.json"), std::string::npos) << f.reports[0];
+    }
+}
+
+// A pipe would hold the start for ever and a huge file delay the first frame: each is refused
+// unread, named, and the window starts as new.
+TEST(DesktopPrefs, AFileThatIsNotASmallRegularFileIsReportedAndGivesTheDefaults) {
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+        {"it is a named pipe, not a regular file",
+         [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"it is a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        {"it is larger than 64 KiB",
+         [](const auto& p) {
+             std::ofstream(p) << R"({"fullscreen": false, "muted": true})" << std::string(64 << 10, ' ');
+         }},
+    };
+    for (const auto& [why, make] : cases) {
+        SCOPED_TRACE(why);
+        PrefsFile f;
+        make(f.file);
+        EXPECT_EQ(f.load(), DesktopPrefs{});
+        ASSERT_EQ(f.reports.size(), 1u);
+        EXPECT_EQ(f.reports[0], "the desktop preferences " + f.file.string() + " cannot be read (" + why +
+                                    "); the window starts as new");
     }
 }
 

@@ -1,5 +1,6 @@
 // The sound bank on SDL_mixer's dummy device: loading, missing files, handles and the music's end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,12 @@ TEST_F(MixerSoundTest, LoadsEveryAssetTheGameShips) {
     EXPECT_FALSE(sound.silent());
     const SoundList shipped = SoundList::load(kSounds);
     ASSERT_FALSE(shipped.names().empty());
-    for (const std::string& name : shipped.names()) EXPECT_TRUE(sound.playEffect(name)) << name;
+    for (const std::string& name : shipped.names()) {
+        if (shipped.isMusic(name))
+            EXPECT_TRUE(sound.playMusic(name, [] {})) << name;
+        else
+            EXPECT_TRUE(sound.playEffect(name)) << name;
+    }
 }
 
 // A copy of the shipped sounds in a scratch folder, to damage.
@@ -75,12 +81,12 @@ TEST_F(MixerSoundTest, ASoundAskedForWhileTheBankDecodesStillPlays) {
         int ends = 0;
         EXPECT_TRUE(sound.playMusic("Song_main_menu", [&] { ++ends; })) << static_cast<int>(when);
         EXPECT_TRUE(sound.playEffect("Sound_click_standard")) << static_cast<int>(when);
-        EXPECT_EQ(Mix_Playing(0), 1) << "the music plays from the moment it is asked for";
-        EXPECT_EQ(Mix_Playing(-1), 2);
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music plays from the moment it is asked for";
+        EXPECT_EQ(Mix_Playing(-1), 1);
         sound.pump();
-        EXPECT_EQ(ends, 0) << "a music that waited for the bank does not end at once";
+        EXPECT_EQ(ends, 0) << "a music asked for during the decoding does not end at once";
         sound.startDecoding();  // a second call changes nothing
-        EXPECT_EQ(Mix_Playing(-1), 2);
+        EXPECT_EQ(Mix_Playing(-1), 1);
     }
 }
 
@@ -97,6 +103,51 @@ TEST_F(MixerSoundTest, AFileThatDoesNotDecodeIsSilentAlone) {
     EXPECT_FALSE(sound.playEffect("Sound_applause"));
     EXPECT_TRUE(sound.playEffect("Sound_woosh_open"));
     EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// A 40-second sound: too long to hold decoded as an effect, and no length at all for a song that
+// streams from its file.
+TEST_F(MixerSoundTest, ALongEffectIsNotDecodedAndASongOfAnyLengthStreams) {
+    const std::filesystem::path longSound =
+        std::filesystem::path(VIMBLE_TEST_DIR) / "window/fixtures/silence-40s.ogg";
+    SoundFolder folder;
+    for (const char* name : {"Sound_applause.ogg", "Song_main_menu.ogg"})
+        std::filesystem::copy_file(longSound, folder.dir() / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    MixerSound sound(folder.dir());
+    sound.startDecoding();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sound.playEffect("Sound_applause"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find("Sound_applause.ogg cannot be loaded: it lasts 40 s, longer than an effect may (30 s)"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(sound.playEffect("Sound_woosh_open"));
+    EXPECT_TRUE(sound.playMusic("Song_main_menu", [] {}));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+// A pipe or a device in place of a sound would hold the start for ever.
+TEST_F(MixerSoundTest, ASoundThatIsNotARegularFileStopsTheStartNamingIt) {
+    for (const char* kind : {"pipe", "device"}) {
+        SoundFolder folder;
+        const std::filesystem::path file = folder.dir() / "Song_main_menu.ogg";
+        std::filesystem::remove(file);
+        if (std::string(kind) == "pipe")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", file);
+        try {
+            MixerSound sound(folder.dir());
+            ADD_FAILURE() << "a " << kind << " loaded";
+        } catch (const SoundError& e) {
+            EXPECT_EQ(
+                std::string(e.what()).rfind("sound file " + file.string() + " cannot be loaded: it is a ", 0),
+                0u)
+                << e.what();
+        }
+    }
 }
 
 TEST_F(MixerSoundTest, EffectsOverlapAndStopOnlyThemselves) {
@@ -131,15 +182,15 @@ TEST_F(MixerSoundTest, OnlyAMusicThatEndsByItselfRunsItsEndCallback) {
     sound.stop(first);
     sound.pump();
     EXPECT_EQ(ends, 0) << "replaced music does not report an end, and its old handle stops nothing";
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 
     sound.stop(second);
     sound.pump();
     EXPECT_EQ(ends, 0) << "a stopped music does not report an end";
 
-    // The mixer halting the channel on its own stands for the song reaching its end.
+    // The mixer halting the music on its own stands for the song reaching its end.
     sound.playMusic("Song_main_menu", [&] { ++ends; });
-    Mix_HaltChannel(0);
+    Mix_HaltMusic();
     sound.pump();
     sound.pump();
     EXPECT_EQ(ends, 1) << "the end is reported once, on the game thread";

@@ -36,8 +36,31 @@ TEST(WindowPlacement, ARememberedWindowIsUsedOnlyWhileItStillShows) {
     EXPECT_EQ(chooseWindowBox(onSecond, twoScreens), onSecond);
     EXPECT_EQ(chooseWindowBox(onSecond, laptop), fitPhoneWindow(laptop[0])) << "the second screen is gone";
     const WindowBox halfOff{1000, 100, 540, 600};  // 366 of its 540 columns on the screen
-    EXPECT_EQ(chooseWindowBox(halfOff, laptop), halfOff) << "most of it still shows";
+    EXPECT_EQ(chooseWindowBox(halfOff, laptop), (WindowBox{826, 100, 540, 600}))
+        << "most of it still shows: it comes back whole, moved as little as it takes";
     EXPECT_EQ(chooseWindowBox(std::nullopt, twoScreens), fitPhoneWindow(twoScreens[0]));
+}
+
+// desktop.json may hold any size: the window comes back playable and whole on its screen.
+TEST(WindowPlacement, ARememberedWindowIsKeptPlayableAndInsideItsScreen) {
+    const WindowBox laptop{0, 0, 1366, 740};
+    const WindowBox tiny{0, 0, 200, 300};  // a screen smaller than the smallest window
+    const struct {
+        WindowBox remembered;
+        WindowBox screen;
+        WindowBox opened;
+    } cases[] = {
+        {{100, 50, 4, 4}, laptop, {100, 50, kMinWindowWidth, kMinWindowHeight}},
+        {{100, 50, 1000, 100}, laptop, {100, 50, 1000, kMinWindowHeight}},
+        {{0, 0, 1400, 760}, laptop, {0, 0, 1366, 740}},
+        {{1150, 300, 300, 500}, laptop, {1066, 240, 300, 500}},
+        {{0, 0, 4, 4}, tiny, {0, 0, 200, 300}},
+        {{400, 100, 540, 960}, laptop, {400, 0, 540, 740}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.remembered.width) + "x" + std::to_string(c.remembered.height));
+        EXPECT_EQ(chooseWindowBox(c.remembered, {c.screen}), c.opened);
+    }
 }
 
 }  // namespace
