@@ -28,10 +28,50 @@ struct CurlWorker::Transfer {
     std::string url;
     std::string body;
     bool tooLarge = false;
-    char error[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
+
+// What went wrong, by kind. Never libcurl's own text, which names the host and port ("Failed to
+// connect to 127.0.0.1 port 18698"): the failure reaches the event log and the message band.
+std::string failureKind(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "could not resolve the host";
+        case CURLE_COULDNT_CONNECT:
+            return "could not connect";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "timed out";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "the address is not http or https";
+        case CURLE_URL_MALFORMAT:
+            return "the address is malformed";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CLIENTCERT:
+            return "the TLS handshake failed";
+        case CURLE_GOT_NOTHING:
+            return "the server closed the connection without answering";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return "the connection broke";
+        default:
+            // libcurl's short text for the code: it never holds the address.
+            return curl_easy_strerror(code);
+    }
+}
 
 HttpResponse failure(std::string error) {
     HttpResponse r;
@@ -142,7 +182,6 @@ void CurlWorker::startTransfer(Job& job) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.total.count()));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vimble");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
@@ -176,7 +215,7 @@ void CurlWorker::collectDone() {
         } else if (t->tooLarge) {
             response.error = "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
         } else {
-            response.error = t->error[0] ? t->error : curl_easy_strerror(code);
+            response.error = failureKind(code);
         }
         curl_multi_remove_handle(multi_, t->easy.get());
         std::uint64_t id = t->id;

@@ -49,8 +49,8 @@ TEST_F(HttpTest, AnswersOfAnyStatusAndFailuresReachTheCallbackAndTheRecord) {
         {"head", HttpRequest::head(server.url("/echo")), true, 200, ""},
         {"server error", {"GET", server.url("/status/500"), ""}, true, 500, ""},
         {"not found", HttpRequest::head(server.url("/status/404")), true, 404, ""},
-        {"closed port", {"GET", closedPortUrl(), ""}, false, 0, "onnect"},
-        {"other protocol", {"GET", "file:///etc/passwd", ""}, false, 0, "file"},
+        {"closed port", {"GET", closedPortUrl(), ""}, false, 0, "could not connect"},
+        {"other protocol", {"GET", "file:///etc/passwd", ""}, false, 0, "the address is not http or https"},
         {"other method", {"POST", server.url("/echo"), ""}, false, 0, "the method \"POST\" is not supported"},
         {"answer too large", {"GET", server.url("/big"), ""}, false, 0, "larger than 1048576 bytes"},
     };
@@ -65,6 +65,9 @@ TEST_F(HttpTest, AnswersOfAnyStatusAndFailuresReachTheCallbackAndTheRecord) {
             EXPECT_EQ(r.body, c.bodyOrError);
         } else {
             EXPECT_NE(r.error.find(c.bodyOrError), std::string::npos) << r.error;
+            // The kind of failure alone: no host or port reaches the event log.
+            EXPECT_EQ(r.error.find("127.0.0.1"), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find(" port "), std::string::npos) << r.error;
         }
         json outcome = c.answered ? json(c.status) : json(r.error);
         EXPECT_EQ(records, (std::vector<json>{{{"type", "request"},
