@@ -16,6 +16,7 @@
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/RaiseRequests.hpp"
+#include "backends/sdl/SaveFolder.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
     } catch (const NoDisplayError& e) {
         return say(kCannotStart, e.what());
     } catch (const SettingsError& e) {
+        return say(kCannotStart, e.what());
+    } catch (const SaveFolderError& e) {
         return say(kCannotStart, e.what());
     } catch (const std::exception& e) {
         return say(kFailed, e.what());

@@ -28,15 +28,6 @@ std::string preferredLocale() {
     return result;
 }
 
-std::filesystem::path privateStorageFolder() {
-    char* path = SDL_GetPrefPath("Norvane", "Vimble");
-    if (!path)
-        throw std::runtime_error(std::string("the private storage folder cannot be made: ") + SDL_GetError());
-    std::filesystem::path folder(path);
-    SDL_free(path);
-    return folder.has_filename() ? folder : folder.parent_path();  // SDL ends it with a slash
-}
-
 std::string capabilitySummary(SDL_Window* window, const std::string& renderer,
                               const std::string& audioDriver) {
     std::vector<Capability> pairs = {{"os", SDL_GetPlatform()}};

@@ -1,4 +1,4 @@
-// Runtime facts of the desktop: platform identifier, locale, storage folder, capability summary.
+// Runtime facts of the desktop: platform identifier, locale, capability summary.
 #pragma once
 
 #include <SDL.h>
@@ -13,8 +13,6 @@ namespace vimble {
 std::string desktopPlatformIdentifier();
 // The first preferred locale as "fr_FR" (or "fr" without a region); "en_US" when none is known.
 std::string preferredLocale();
-// The game's private storage folder, created if needed. Throws std::runtime_error when it cannot be.
-std::filesystem::path privateStorageFolder();
 // Renderer, display size and SDL version, e.g. "renderer software; display 1280x1024@60Hz; SDL 2.26.5".
 std::string capabilitySummary(SDL_Window* window, const std::string& renderer,
                               const std::string& audioDriver);

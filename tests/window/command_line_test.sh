@@ -24,6 +24,33 @@ rc=$?
 [ $rc -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] || fail "an unwritable trace exited $rc: $(cat "$out/stderr")"
 grep -q 'frame trace' "$out/stderr" || fail "an unwritable trace said: $(cat "$out/stderr")"
 
+# The save folder comes before the display: an empty or relative XDG_DATA_HOME is ignored for
+# ~/.local/share, and a folder the player cannot use stops the start in one line that says why.
+mkdir -p "$out/home"
+for xdg in "" "relative/data"; do
+    (cd "$out" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$xdg" HOME="$out/home" \
+        "$vimble" >"$out/stdout" 2>"$out/stderr")
+    [ -d "$out/home/.local/share/Norvane/Vimble" ] || fail "XDG_DATA_HOME=\"$xdg\" made no ~/.local/share/Norvane/Vimble: $(cat "$out/stderr")"
+    [ ! -e "$out/relative" ] || fail "a relative XDG_DATA_HOME was used"
+    rm -rf "$out/home/.local"
+done
+chmod 755 "$out"
+mkdir -p "$out/locked/Norvane/Vimble"
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then  # root enters any folder: the player is nobody
+    chown nobody "$out/locked/Norvane/Vimble"
+    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 000 "$out/locked/Norvane/Vimble"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$out/locked" "${as_player[@]}" "$vimble" \
+    >"$out/stdout" 2>"$out/stderr"
+rc=$?
+[ $rc -eq 2 ] && [ "$(wc -l <"$out/stderr")" -eq 1 ] || fail "an unusable save folder exited $rc: $(cat "$out/stderr")"
+grep -qF "the save folder $out/locked/Norvane/Vimble cannot be used (permission denied)" "$out/stderr" ||
+    fail "an unusable save folder said: $(cat "$out/stderr")"
+chmod 700 "$out/locked/Norvane/Vimble"
+echo "save folder: empty and relative XDG_DATA_HOME ignored; an unusable one refused"
+
 start=$(date +%s%N)
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$out/data" "$vimble" >"$out/stdout" 2>"$out/stderr"
 rc=$? ms=$((($(date +%s%N) - start) / 1000000))
