@@ -4,6 +4,7 @@
 
 #include "data/Data.hpp"
 #include "presentation/Presentation.hpp"
+#include "runtime/display/RichText.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/Shell.hpp"
 
@@ -11,8 +12,10 @@ namespace vimble {
 
 namespace {
 
+// The address comes from the settings file: escaped, it stays inside the link whatever it holds.
 std::string link(const std::string& href, const std::string& label) {
-    return "<a href=\"" + href + "\"><font size=\"19\" color=\"#0066FF\"><b>" + label + "</b></font></a>";
+    return "<a href=\"" + escapeRichText(href) + "\"><font size=\"19\" color=\"#0066FF\"><b>" + label +
+           "</b></font></a>";
 }
 
 }  // namespace

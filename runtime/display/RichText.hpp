@@ -28,6 +28,10 @@ struct RichParagraph {
 // text, unclosed tags end with the text. Raw line feeds and tabs count as spaces, as in HTML.
 std::vector<RichParagraph> parseRichText(std::string_view html, const TextFormat& base);
 
+// `text` written so that the parser reads it back as it is, in the text or inside a quoted
+// attribute: a setting or a name that enters markup can never open or close a tag.
+std::string escapeRichText(std::string_view text);
+
 // Plain text as one paragraph in the field's format; line feeds ("\n", "\r\n", "\r") break lines.
 std::vector<RichParagraph> plainParagraphs(std::string_view text, const TextFormat& base);
 

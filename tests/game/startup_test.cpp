@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "GameHarness.hpp"
+#include "runtime/display/RichText.hpp"
 #include "runtime/display/TextField.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
@@ -233,6 +234,29 @@ TEST(TermsScreenLinks, TappingALinkOpensItsPageAndNothingElse) {
     auto events = game.backend().platform().takeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["url"], site + "/ads_consent.html");
+}
+
+// The maker's site is a setting: whatever it holds stays inside the links' addresses.
+TEST(TermsScreenLinks, TheMakersSiteCannotChangeTheTermsText) {
+    const std::string site = R"(https://maker.example/"><b>x</b><a href='&amp;)";
+    testing::GameHarness game(
+        {.width = 360, .height = 780, .editSettings = [&](Settings& s) { s.makerSite = site; }});
+    game.advance(700);
+    auto& terms = dynamic_cast<TextField&>(
+        *game.find("popup_terms_services_ftux/popup_term_service_FTUX/Term_of_Service_txt"));
+    std::vector<std::string> hrefs;
+    std::string text;
+    for (const RichParagraph& paragraph : parseRichText(terms.htmlText(), TextFormat{}))
+        for (const RichRun& run : paragraph.runs) {
+            text += run.text;
+            if (!run.href.empty() && (hrefs.empty() || hrefs.back() != run.href)) hrefs.push_back(run.href);
+        }
+    EXPECT_EQ(hrefs,
+              (std::vector<std::string>{site + "/Terms_of_services.html", site + "/privacy_policy.html"}));
+    EXPECT_EQ(
+        text,
+        "By tapping ACCEPT, you agree with Norvane Terms of Services and additionally acknowledge Norvane's "
+        "Privacy Policy applies.");
 }
 
 }  // namespace
