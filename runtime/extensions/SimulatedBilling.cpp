@@ -40,9 +40,7 @@ void SimulatedBilling::purchase(BillingType type, const std::string& productId,
 void SimulatedBilling::consume(const std::string& token) {
     calls_.note("billing.consume", {token});
     // Scripted or not, the store answers by itself: only tokens it issued and did not consume yet.
-    auto it = purchases_.find(token);
-    bool success = it != purchases_.end() && !it->second;
-    if (success) it->second = true;
+    const bool success = unconsumed_.erase(token) == 1;
     device_.post([this, result = ConsumeResult{token, success}] { consumeListeners_.dispatch(result); });
 }
 
@@ -115,7 +113,7 @@ void SimulatedBilling::finishPayment(PurchaseResult result) {
     payments_.pop_front();
     // A script may answer while the player still sees the sheet.
     if (sheet_) device_.overlay().dismiss(*std::exchange(sheet_, std::nullopt));
-    if (result.purchase) purchases_[result.purchase->token] = result.alreadyConsumed;
+    if (result.purchase && !result.alreadyConsumed) unconsumed_.insert(result.purchase->token);
     device_.post([this, result = std::move(result)] { purchaseListeners_.dispatch(result); });
     if (device_.interactive()) presentPayment();
 }

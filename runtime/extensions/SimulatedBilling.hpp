@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
     std::string answerPayment(const PurchaseResult& result);
 
     size_t paymentsInProgress() const { return payments_.size(); }
+    size_t unconsumedPurchases() const { return unconsumed_.size(); }
 
 private:
     struct Payment {
@@ -62,8 +64,10 @@ private:
     int initsWaiting_ = 0;
     std::vector<StoreProduct> products_;
     std::deque<Payment> payments_;
-    std::optional<std::uint64_t> sheet_;     // the store sheet of the oldest payment, while shown
-    std::map<std::string, bool> purchases_;  // token: consumed
+    std::optional<std::uint64_t> sheet_;  // the store sheet of the oldest payment, while shown
+    // The tokens issued and not consumed yet. A consumed one is forgotten, so a long session does
+    // not keep every payment it ever made; consuming it again fails all the same.
+    std::set<std::string> unconsumed_;
     int tokens_ = 0;
     KeyedListeners<const BillingInitResult&> initListeners_;
     KeyedListeners<const PurchaseResult&> purchaseListeners_;

@@ -127,5 +127,22 @@ TEST_F(BillingTest, ConsumesABoughtTokenOnceAndNothingElse) {
     EXPECT_EQ(consumed, (std::vector<bool>{true, false, false, false}));
 }
 
+// A long session buys again and again: the store keeps only what is still to be consumed.
+TEST_F(BillingTest, KeepsNoPaymentOnceItIsConsumed) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string token = "token-" + std::to_string(i);
+        runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value1", "");
+        billing.answerPayment({kBillingOk, PurchaseRecord{"id_iap_hc_value1", token}, "", false});
+        runtime.billing().consume(token);
+    }
+    runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value1", "");
+    billing.answerPayment({kBillingOk, PurchaseRecord{"id_iap_hc_value1", "kept"}, "", false});
+    EXPECT_EQ(billing.unconsumedPurchases(), 1u);
+    runtime.billing().consume("token-0");
+    frames(1);
+    EXPECT_EQ(consumed.size(), 101u);
+    EXPECT_FALSE(consumed.back()) << "a forgotten token still cannot be consumed twice";
+}
+
 }  // namespace
 }  // namespace vimble::test
