@@ -14,7 +14,6 @@
 #include "backends/render/Compositor.hpp"
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/Renderer.hpp"
-#include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/RaiseRequests.hpp"
 #include "backends/sdl/SaveFolder.hpp"
 #include "backends/sdl/SdlBackend.hpp"

@@ -106,8 +106,7 @@ void Data::SO_SAVE_CORE_DATES() {
     GLB_END_SESSION_DATE = runtime().clock().nowDateMs();
     // A session that ends before it began (the clock was set back) adds nothing; it never takes
     // time off what was played.
-    GLB_TOTAL_TIME_PLAYED +=
-        std::max(0, Shell::TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE));
+    GLB_TOTAL_TIME_PLAYED += std::max(0, Shell::TIMESPAN_CALCULATOR(GLB_START_SESSION_DATE, GLB_END_SESSION_DATE));
     store.setDate("DATE_RELOAD_TICKETS", GLB_DATE_RELOAD_TICKETS);
     store.setDate("END_SESSION_DATE", GLB_END_SESSION_DATE);
     store.setDate("START_SESSION_DATE", GLB_START_SESSION_DATE);

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <string>
 
 namespace vimble {

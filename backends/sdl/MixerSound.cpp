@@ -194,13 +194,14 @@ Mix_Music* MixerSound::music(const std::string& asset) {
     Music song;
     try {
         OpenedFile opened = openRegularFile(file, kSoundFileCap);
-        if (std::FILE* stream = fdopen(opened.fd(), "rb")) {
-            opened.release();  // the stream owns it now, and the mixer the stream
-            song.reset(Mix_LoadMUS_RW(SDL_RWFromFP(stream, SDL_TRUE), 1));
-            if (!song) failure = Mix_GetError();
-        } else {
-            failure = std::strerror(errno);
-        }
+        std::FILE* stream = fdopen(opened.fd(), "rb");
+        if (!stream) throw FileReadError(std::strerror(errno), false);
+        opened.release();  // the stream owns it now
+        SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+        if (!source) std::fclose(stream);
+        // The mixer owns the source from here, whether it can play it or not.
+        song.reset(source ? Mix_LoadMUS_RW(source, 1) : nullptr);
+        if (!song) failure = SDL_GetError();
     } catch (const FileReadError& e) {
         failure = e.what();
     }
