@@ -2,6 +2,7 @@
 // at once, never waited on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -59,18 +60,42 @@ TEST(RegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
     }
 }
 
+// What the reader says about a file it may not open; root may open any, so it reads as nobody.
+std::string whyUnreadable(const fs::path& file) {
+    int answer[2];
+    if (::pipe(answer) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        std::string why = "read";
+        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+            try {
+                readRegularFile(file, kSmallFileCap);
+            } catch (const FileReadError& e) {
+                why = e.what();
+            }
+        } else {
+            why = "cannot become nobody";
+        }
+        if (::write(answer[1], why.data(), why.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    std::string why;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) why.append(buffer, size_t(n));
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    return why;
+}
+
 TEST(RegularFile, AFileThatCannotBeOpenedIsPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     test::TempFolder dir;
     const fs::path locked = dir.path() / "settings.json";
     std::ofstream(locked) << "{}";
     fs::permissions(locked, fs::perms::none);
-    try {
-        readRegularFile(locked, kSmallFileCap);
-        ADD_FAILURE() << "read";
-    } catch (const FileReadError& e) {
-        EXPECT_STREQ(e.what(), "permission denied");
-    }
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec);
+    EXPECT_EQ(whyUnreadable(locked), "permission denied");
 }
 
 TEST(RegularFile, SizesAreTold) {
