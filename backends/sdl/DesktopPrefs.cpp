@@ -1,6 +1,10 @@
 // Reading and writing desktop.json.
 #include "backends/sdl/DesktopPrefs.hpp"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -56,7 +60,7 @@ DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file,
     return prefs;
 }
 
-std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs) {
+std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs, FileCalls& calls) {
     json j = {{"fullscreen", prefs.fullscreen}, {"muted", prefs.muted}};
     if (prefs.window)
         j["window"] = {{"x", prefs.window->x},
@@ -64,15 +68,14 @@ std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPre
                        {"width", prefs.window->width},
                        {"height", prefs.window->height}};
     const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) return "the desktop preferences cannot be written to " + temp.string();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) return "the desktop preferences cannot be saved as " + file.string() + ": " + ec.message();
+    const std::string text = j.dump(2) + '\n';
+    const int fd = calls.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written =
+        fd >= 0 && calls.write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) calls.close(fd);
+    if (!written) return "the desktop preferences cannot be written to " + temp.string();
+    if (calls.rename(temp, file) != 0)
+        return "the desktop preferences cannot be saved as " + file.string() + ": " + std::strerror(errno);
     return "";
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/storage/FileCalls.hpp"
+
 namespace vimble {
 
 // A window's place and size in the window system's units.
@@ -33,6 +35,7 @@ DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file,
                               const std::function<void(const std::string&)>& report);
 // Writes the whole file through a temporary one, so a crash leaves the old or the new file.
 // Returns "" or what went wrong.
-std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs);
+std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs,
+                             FileCalls& calls = systemFileCalls());
 
 }  // namespace vimble
