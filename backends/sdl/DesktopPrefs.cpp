@@ -1,13 +1,11 @@
 // Reading and writing desktop.json.
 #include "backends/sdl/DesktopPrefs.hpp"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "runtime/storage/ReplaceFile.hpp"
 
 namespace vimble {
 
@@ -67,15 +65,10 @@ std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPre
                        {"y", prefs.window->y},
                        {"width", prefs.window->width},
                        {"height", prefs.window->height}};
-    const std::filesystem::path temp = file.string() + ".new";
-    const std::string text = j.dump(2) + '\n';
-    const int fd = calls.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const bool written =
-        fd >= 0 && calls.write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (fd >= 0) calls.close(fd);
-    if (!written) return "the desktop preferences cannot be written to " + temp.string();
-    if (calls.rename(temp, file) != 0)
-        return "the desktop preferences cannot be saved as " + file.string() + ": " + std::strerror(errno);
+    // Synced before and after its rename, as the stores are: a power cut soon after the window
+    // closed must not leave an empty file.
+    const StorageResult saved = replaceFile(file, j.dump(2) + '\n', calls);
+    if (!saved) return "the desktop preferences cannot be saved as " + file.string() + ": " + saved.error();
     return "";
 }
 

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Makes the folders on the way to `folder` that are missing, outermost first.
+// Makes the folders on the way to `folder` that are missing, outermost first. Each new folder's
+// name is synced in the folder above it, or a power cut may take the folder and its files away.
 bool makeFolders(FileCalls& calls, const fs::path& folder, std::string& why) {
     std::vector<fs::path> missing;
     std::error_code ec;
@@ -24,7 +25,9 @@ bool makeFolders(FileCalls& calls, const fs::path& folder, std::string& why) {
         if (at == at.parent_path()) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (calls.mkdir(*it, 0777) != 0 && errno != EEXIST) {
+        if (calls.mkdir(*it, 0777) == 0)
+            syncFolder(it->parent_path(), calls);
+        else if (errno != EEXIST) {
             why = std::strerror(errno);
             return false;
         }

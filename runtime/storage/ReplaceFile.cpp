@@ -24,15 +24,14 @@ bool writeAll(FileCalls& calls, int fd, std::string_view content) {
     return true;
 }
 
-// After a rename the folder's entry must reach the disk too, or a power cut may undo it.
-void syncFolder(FileCalls& calls, const fs::path& folder) {
+}  // namespace
+
+void syncFolder(const fs::path& folder, FileCalls& calls) {
     const int fd = calls.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
     calls.fsync(fd);
     calls.close(fd);
 }
-
-}  // namespace
 
 StorageResult replaceFile(const fs::path& file, std::string_view content, FileCalls& calls) {
     fs::path temporary = file;
@@ -55,7 +54,8 @@ StorageResult replaceFile(const fs::path& file, std::string_view content, FileCa
         calls.unlink(temporary);
         return StorageResult::failure(renameError);
     }
-    syncFolder(calls, file.parent_path());
+    // After a rename the folder's entry must reach the disk too, or a power cut may undo it.
+    syncFolder(file.parent_path(), calls);
     return StorageResult::success();
 }
 

@@ -16,4 +16,8 @@ namespace vimble {
 StorageResult replaceFile(const std::filesystem::path& file, std::string_view content,
                           FileCalls& calls = systemFileCalls());
 
+// Puts the folder's entries (files made, renamed or removed in it) on the disk; a folder that
+// cannot be opened is let be.
+void syncFolder(const std::filesystem::path& folder, FileCalls& calls = systemFileCalls());
+
 }  // namespace vimble
