@@ -54,6 +54,8 @@ public:
     // What a folder's files hold: relative path to content; folders are not listed.
     using Files = std::map<std::string, Bytes>;
     Files liveFiles() const;
+    // The folder's files before the trace, a journal of a save cut short included.
+    Files initialFiles() const { return filesOf(initial_); }
 
     // One version of a file the game wrote, and from which step on it is committed.
     struct Version {

@@ -13,7 +13,7 @@ namespace vimble::test {
 namespace {
 
 // SQLite's memory for one open file: this, then the default file system's own file.
-struct alignas(16) File {
+struct File {
     sqlite3_file base;
     sqlite3_file* real;
     CutDisk* disk;

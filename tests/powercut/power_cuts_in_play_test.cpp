@@ -162,7 +162,10 @@ private:
     std::optional<std::string> content(const std::string& file, const CutDisk::Version& version) {
         if (file != kStores) return version.bytes;
         auto [it, added] = storeRows_.try_emplace(version.step);
-        if (added && version.bytes) it->second = readSavedStores({{kStores, *version.bytes}}, scratch_).rows;
+        // The first version is the folder as the last cut left it: read with its journal, if any.
+        const CutDisk::Files files =
+            version.step == 0 ? disk_.initialFiles() : CutDisk::Files{{kStores, *version.bytes}};
+        if (added && version.bytes) it->second = readSavedStores(files, scratch_).rows;
         return it->second;
     }
 
