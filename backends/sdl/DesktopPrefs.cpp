@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "runtime/core/RegularFile.hpp"
+#include "runtime/storage/ReplaceFile.hpp"
 
 namespace vimble {
 
@@ -64,23 +65,17 @@ DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file,
     return prefs;
 }
 
-std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs) {
+std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs, FileCalls& calls) {
     json j = {{"fullscreen", prefs.fullscreen}, {"muted", prefs.muted}};
     if (prefs.window)
         j["window"] = {{"x", prefs.window->x},
                        {"y", prefs.window->y},
                        {"width", prefs.window->width},
                        {"height", prefs.window->height}};
-    const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) return "the desktop preferences cannot be written to " + temp.string();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) return "the desktop preferences cannot be saved as " + file.string() + ": " + ec.message();
+    // Synced before and after its rename, as the stores are: a power cut soon after the window
+    // closed must not leave an empty file.
+    const StorageResult saved = replaceFile(file, j.dump(2) + '\n', calls);
+    if (!saved) return "the desktop preferences cannot be saved as " + file.string() + ": " + saved.error();
     return "";
 }
 

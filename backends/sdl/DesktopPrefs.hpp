@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/storage/FileCalls.hpp"
+
 namespace vimble {
 
 // A window's place and size in the window system's units.
@@ -31,8 +33,10 @@ std::filesystem::path desktopPrefsFile(const std::filesystem::path& dataDir);
 // one message through `report` (the file is rewritten whole at the next save).
 DesktopPrefs loadDesktopPrefs(const std::filesystem::path& file,
                               const std::function<void(const std::string&)>& report);
-// Writes the whole file through a temporary one, so a crash leaves the old or the new file.
+// Writes the whole file through a synced temporary one, so a crash or a power cut leaves the old
+// file or the new one.
 // Returns "" or what went wrong.
-std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs);
+std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPrefs& prefs,
+                             FileCalls& calls = systemFileCalls());
 
 }  // namespace vimble

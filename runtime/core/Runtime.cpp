@@ -15,7 +15,7 @@ Runtime::Runtime(RuntimeConfig config, Platform& platform)
       http_([&platform](nlohmann::json event) { platform.record(std::move(event)); }, config_.httpTimeouts),
       stage_(config_.stageWidth, config_.stageHeight),
       input_(stage_),
-      files_(config_.dataDir),
+      files_(config_.dataDir, config_.fileCalls ? *config_.fileCalls : systemFileCalls()),
       extensions_(makeExtensions(config_.extensions, *this)) {
     http_.setOffline(config_.offline);
     if (config_.framedOnScreen) stage_.fitToScreen(config_.stageWidth, config_.stageHeight);

@@ -34,6 +34,9 @@ struct RuntimeConfig {
     std::int64_t startDateMs = 0;
     DeviceInfo device;
     std::filesystem::path dataDir;  // the private storage folder
+    // How the game's own files reach the disk: the system's calls when null; a test's lives longer
+    // than the runtime.
+    FileCalls* fileCalls = nullptr;
     Settings settings;
     // The element art ("editor library"), loaded and checked by the entry point.
     std::shared_ptr<const ArtLibrary> art;

@@ -1,13 +1,12 @@
 // Reading and atomically replacing small files in the private storage folder.
 #include "runtime/storage/PrivateFiles.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "runtime/core/RegularFile.hpp"
+#include "runtime/storage/ReplaceFile.hpp"
 
 namespace vimble {
 
@@ -15,28 +14,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lastError() {
-    return std::strerror(errno);
-}
-
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
+// Makes the folders on the way to `folder` that are missing, outermost first. Each new folder's
+// name is synced in the folder above it, or a power cut may take the folder and its files away.
+bool makeFolders(FileCalls& calls, const fs::path& folder, std::string& why) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (calls.mkdir(*it, 0777) == 0)
+            syncFolder(it->parent_path(), calls);
+        else if (errno != EEXIST) {
+            why = std::strerror(errno);
             return false;
         }
-        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (!fs::is_directory(folder, ec)) {
+        why = "not a folder";
+        return false;
     }
     return true;
-}
-
-// After a rename the folder's entry must reach the disk too, or a power cut may undo it.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -73,30 +72,10 @@ StorageResult PrivateFiles::writeText(std::string_view relativePath, std::string
         return StorageResult::failure("cannot write \"" + name + "\" in " + root_.string() + ": " + why);
     };
 
-    std::error_code ec;
-    fs::create_directories(file->parent_path(), ec);
-    if (ec) return fail(ec.message());
-
-    fs::path temporary = *file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(lastError());
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    const std::string writeError = written ? std::string() : lastError();
-    if (::close(fd) != 0 && written) {
-        fs::remove(temporary, ec);
-        return fail(lastError());
-    }
-    if (!written) {
-        fs::remove(temporary, ec);
-        return fail(writeError);
-    }
-    if (::rename(temporary.c_str(), file->c_str()) != 0) {
-        const std::string renameError = lastError();
-        fs::remove(temporary, ec);
-        return fail(renameError);
-    }
-    syncFolder(file->parent_path());
+    std::string why;
+    if (!makeFolders(*calls_, file->parent_path(), why)) return fail(why);
+    const StorageResult replaced = replaceFile(*file, content, *calls_);
+    if (!replaced) return fail(replaced.error());
     return StorageResult::success();
 }
 

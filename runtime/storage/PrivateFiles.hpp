@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/storage/FileCalls.hpp"
 #include "runtime/storage/StorageResult.hpp"
 
 namespace vimble {
@@ -14,7 +15,9 @@ namespace vimble {
 // is refused. Writes replace the file atomically: a crash leaves the old content or the new one.
 class PrivateFiles {
 public:
-    explicit PrivateFiles(std::filesystem::path root) : root_(std::move(root)) {}
+    // Writes go through `calls`: the system's, or a test's that lives longer than this.
+    explicit PrivateFiles(std::filesystem::path root, FileCalls& calls = systemFileCalls())
+        : root_(std::move(root)), calls_(&calls) {}
 
     // The whole content, byte for byte; none when the file is missing, cannot be read (it is not
     // a regular file, or is larger than 64 KiB) or the path is refused. A file that is there but
@@ -30,6 +33,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    FileCalls* calls_;
 };
 
 }  // namespace vimble

@@ -34,8 +34,10 @@ namespace {
 // off a device or reading it in a read-only folder needs no -wal or -shm companions. Saves are
 // rare (when the game goes to the background), so WAL's faster commits buy nothing. FULL syncs
 // the journal before the file is changed and the file before the journal goes, so a save
-// survives a crash or a power cut whole, or not at all.
-constexpr const char* kConnectionSetup = "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;";
+// survives a crash or a power cut whole, or not at all; EXTRA also syncs the folder once the
+// journal is removed, since a removal still in the page cache comes back after a power cut, and
+// the next start would roll a save that had returned back.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous = EXTRA; PRAGMA journal_mode = DELETE;";
 
 // Files SQLite keeps beside the database; they travel with it when it is moved aside, so that a
 // stale journal is never played back into the new file.

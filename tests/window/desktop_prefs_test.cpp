@@ -30,7 +30,7 @@ TEST(DesktopPrefs, WhatIsSavedLoadsAgainAndAFirstRunHasTheDefaults) {
     ASSERT_EQ(saveDesktopPrefs(f.file, saved), "");
     EXPECT_EQ(f.load(), saved);
     EXPECT_TRUE(f.reports.empty());
-    EXPECT_FALSE(std::filesystem::exists(f.file.string() + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(f.file.string() + ".tmp"));
 }
 
 TEST(DesktopPrefs, ADamagedFileIsReportedOnceAndGivesTheDefaults) {
