@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "runtime/core/RegularFile.hpp"
+#include "runtime/storage/FileReplace.hpp"
 
 namespace vimble {
 
@@ -71,16 +72,8 @@ std::string saveDesktopPrefs(const std::filesystem::path& file, const DesktopPre
                        {"y", prefs.window->y},
                        {"width", prefs.window->width},
                        {"height", prefs.window->height}};
-    const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) return "the desktop preferences cannot be written to " + temp.string();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) return "the desktop preferences cannot be saved as " + file.string() + ": " + ec.message();
+    const StorageResult saved = replaceFile(file, j.dump(2) + '\n');
+    if (!saved) return "the desktop preferences cannot be saved as " + file.string() + ": " + saved.error();
     return "";
 }
 

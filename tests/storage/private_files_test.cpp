@@ -70,6 +70,25 @@ TEST(PrivateFilesTest, PathsThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(readBytes(folder.path() / "outside.txt"), "secret");
 }
 
+// Links planted in the folder, where the temporary file or the file itself goes: the write never
+// reaches what they point to, and the file ends up a file of the game's own.
+TEST(PrivateFilesTest, NoWriteGoesThroughALinkInTheFolder) {
+    for (const char* planted : {"Preferences/version.txt.tmp", "Preferences/version.txt"}) {
+        SCOPED_TRACE(planted);
+        TempFolder folder;
+        const PrivateFiles files(folder.path() / "data");
+        fs::create_directories(folder.path() / "data" / "Preferences");
+        writeBytes(folder.path() / "victim", "someone else's");
+        fs::create_symlink(folder.path() / "victim", folder.path() / "data" / planted);
+
+        ASSERT_TRUE(files.writeText("Preferences/version.txt", "1.1.4"));
+        EXPECT_EQ(readBytes(folder.path() / "victim"), "someone else's");
+        const fs::path written = folder.path() / "data" / "Preferences" / "version.txt";
+        EXPECT_FALSE(fs::is_symlink(written));
+        EXPECT_EQ(readBytes(written), "1.1.4");
+    }
+}
+
 TEST(PrivateFilesTest, AFileThatCannotBeReadCountsAsMissingAndAFailedWriteSaysWhy) {
     TempFolder folder;
     const PrivateFiles files(folder.path());

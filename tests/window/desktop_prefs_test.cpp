@@ -78,6 +78,18 @@ TEST(DesktopPrefs, AFileThatIsNotASmallRegularFileIsReportedAndGivesTheDefaults)
     }
 }
 
+TEST(DesktopPrefs, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    PrefsFile f;
+    const std::filesystem::path victim = f.dir.path() / "victim";
+    std::ofstream(victim) << "someone else's";
+    std::filesystem::create_symlink(victim, f.file.string() + ".new");
+    const DesktopPrefs saved{.fullscreen = true};
+    ASSERT_EQ(saveDesktopPrefs(f.file, saved), "");
+    EXPECT_EQ(f.load(), saved);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+}
+
 TEST(DesktopPrefs, AFolderThatCannotBeWrittenSaysWhy) {
     PrefsFile f;
     std::filesystem::path file = f.dir.path() / "missing" / "desktop.json";
