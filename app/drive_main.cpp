@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     config.seed = o.seed;
     config.offline = o.offline;
     config.startDateMs = o.startDateMs;
+    config.extensions.storeLedger = o.storeLedger;
     config.device.platform = o.platform;
     config.device.capabilities = vimble::capabilitySummary(
         {{"os", "Linux"},
