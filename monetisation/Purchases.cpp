@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kListenerKey = "GAME_root.billing";
 // The store keeps the purchase and hands it back at the next start, when it is delivered.
-constexpr const char* kPurchaseNotSaved = "The purchase could not be saved: it comes at the next start";
+constexpr const char* kPurchaseNotSaved = "The purchase could not be saved";
 
 bool isCoinPack(const std::string& productId) {
     for (int n = 1; n <= 6; ++n)

@@ -311,7 +311,7 @@ TEST(Purchase, ASaveThatFailsConsumesNothingConfirmsNothingAndTheNextStartDelive
         }
         EXPECT_EQ(game->root().GLB_HARD_CURRENCY, before);
         EXPECT_EQ(textOf(*game, "Tracing_module/tracing"),
-                  "The purchase could not be saved: it comes at the next start");
+                  "The purchase could not be saved");
         EXPECT_EQ(game->find("popup_purchased_iap"), nullptr);
         EXPECT_NE(game->find("POPUP_IAP"), nullptr) << "the shop stays open";
         game->backend().step();
