@@ -113,7 +113,9 @@ std::int64_t residentKib() {
 // The shipped art unless the config brings its own; a phone's extensions, scripted by commands.
 RuntimeConfig prepared(RuntimeConfig config) {
     if (!config.art) config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
+    std::optional<std::filesystem::path> ledger = std::move(config.extensions.storeLedger);
     config.extensions = extensionsFor(config.device.platform, SimulationMode::Scripted);
+    config.extensions.storeLedger = std::move(ledger);
     return config;
 }
 

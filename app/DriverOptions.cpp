@@ -42,7 +42,7 @@ bool parseStage(const std::string& s, int& width, int& height) {
 std::string driverUsage() {
     return "usage: vimble-drive [--platform AND|IOS|WIN] [--stage WxH] [--seed N] [--data-dir DIR]\n"
            "                    [--start-date MS] [--settings FILE] [--offline] [--frame-trace FILE]\n"
-           "                    [--draw-anew] [--help]\n"
+           "                    [--draw-anew] [--store-ledger FILE] [--help]\n"
            "Reads one JSON command per line on standard input and answers one JSON line for each.\n";
 }
 
@@ -68,7 +68,7 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (opt != "--platform" && opt != "--stage" && opt != "--seed" && opt != "--data-dir" &&
-            opt != "--start-date" && opt != "--settings" && opt != "--frame-trace")
+            opt != "--start-date" && opt != "--settings" && opt != "--frame-trace" && opt != "--store-ledger")
             return fail("unknown option \"" + opt + "\"");
         if (i + 1 >= args.size()) return fail("option " + opt + " needs a value");
         const std::string& value = args[++i];
@@ -94,6 +94,9 @@ ParsedOptions parseDriverOptions(const std::vector<std::string>& args) {
         } else if (opt == "--data-dir") {
             if (value.empty()) return fail("--data-dir needs a folder");
             o.dataDir = value;
+        } else if (opt == "--store-ledger") {
+            if (value.empty()) return fail("--store-ledger needs a file");
+            o.storeLedger = value;
         } else if (opt == "--frame-trace") {
             if (value.empty()) return fail("--frame-trace needs a file");
             o.frameTrace = value;

@@ -24,6 +24,8 @@ struct DriverOptions {
     bool offline = false;   // every request fails at once: answers that never depend on the network
     bool drawAnew = false;  // every picture drawn anew each frame: the reference for the cached drawing
     std::optional<std::filesystem::path> frameTrace;  // draw every frame and write its timings here
+    // The simulated store's purchases not consumed yet, kept from one run to the next.
+    std::optional<std::filesystem::path> storeLedger;
 };
 
 struct ParsedOptions {

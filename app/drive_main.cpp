@@ -12,10 +12,12 @@
 #include "app/DriverOptions.hpp"
 #include "backends/render/FrameTrace.hpp"
 #include "runtime/device/Capabilities.hpp"
+#include "runtime/storage/FolderLock.hpp"
 
 namespace {
 
 constexpr int kBadStart = 2;
+constexpr int kFailed = 1;  // as the window: the game failed, or another one runs on the folder
 
 int failStart(const std::string& message) {
     std::cerr << "vimble-drive: " << message << "\n";
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     config.seed = o.seed;
     config.offline = o.offline;
     config.startDateMs = o.startDateMs;
+    config.extensions.storeLedger = o.storeLedger;
     config.device.platform = o.platform;
     config.device.capabilities = vimble::capabilitySummary(
         {{"os", "Linux"},
@@ -85,13 +88,27 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return failStart(std::string("data folder: ") + e.what());
     }
+    // The window's lock: two games on one folder would each load the player and one's saves
+    // would undo the other's.
+    std::optional<vimble::FolderLock> lock;
+    try {
+        lock = vimble::FolderLock::acquire(config.dataDir);
+    } catch (const vimble::FolderLockError& e) {
+        std::cerr << "vimble-drive: " << e.what() << "\n";
+        return kFailed;
+    }
+    if (!lock) {
+        std::cerr << "vimble-drive: the game is already running on the save folder "
+                  << config.dataDir.string() << "\n";
+        return kFailed;
+    }
 
     std::optional<vimble::Driver> driver;
     try {
         driver.emplace(std::move(config));
     } catch (const std::exception& e) {
         std::cerr << "vimble-drive: the game cannot start: " << e.what() << "\n";
-        return 1;
+        return kFailed;
     }
 
     driver->backend().renderer().drawEverythingAnew(o.drawAnew);

@@ -31,6 +31,19 @@ public:
     void SO_GET_DATE_FIRST_LAUNCH();
     void SO_SAVE_DATE_FIRST_LAUNCH();
 
+    // --- purchases whose goods are saved (data/DeliveredPurchases.cpp). The store hands a purchase
+    // back until it is consumed; its token is saved with the coins it brought, so one handed back
+    // after the game stopped between the two is not paid out twice.
+    bool purchaseDelivered(const std::string& token);
+    // Saves the player store and, unless it is empty, the purchase's token, in one transaction:
+    // both reach the disk or neither does.
+    StorageResult saveDeliveredPurchase(const std::string& token, const std::string& productId);
+    // After a failed saveDeliveredPurchase, once the coins are taken back out of the record: what
+    // a later save writes is the player store as before the purchase, without its token.
+    void withdrawDeliveredPurchase(const std::string& token);
+    // The store consumed it and will not hand it back: its token is no longer needed.
+    void forgetDeliveredPurchase(const std::string& token);
+
     // --- the player identifier (data/PlayerId.cpp)
     std::string Generate_User_ID();
 
@@ -40,6 +53,7 @@ public:
     LocalStore* SO_STATS = nullptr;
     LocalStore* SO_CORE_DATES = nullptr;
     LocalStore* SO_FIRST_LAUNCH_DATE = nullptr;
+    LocalStore* SO_IAP_DELIVERED = nullptr;
 
 private:
     LocalStore& openStore(LocalStore*& handle, const char* storeName);

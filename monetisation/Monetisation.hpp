@@ -46,7 +46,9 @@ public:
     void IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, bool consumable);
     void onPurchaseResult(const PurchaseResult& result);
     void onForceConsumeResult(bool success);
-    void ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId);
+    // `answer` is the store's, when a payment brought the product: its purchase is consumed once
+    // the goods are on disk. A save that fails delivers nothing and consumes nothing.
+    void ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId, const PurchaseResult& answer = {});
 
     // --- the shop and the confirmation (monetisation/ShopPopup.cpp, PurchaseConfirmation.cpp)
     void CONSTRUCT_POPUP_IAP();

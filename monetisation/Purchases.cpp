@@ -12,6 +12,8 @@ namespace vimble {
 namespace {
 
 constexpr const char* kListenerKey = "GAME_root.billing";
+// The store keeps the purchase and hands it back at the next start, when it is delivered.
+constexpr const char* kPurchaseNotSaved = "The purchase could not be saved";
 
 bool isCoinPack(const std::string& productId) {
     for (int n = 1; n <= 6; ++n)
@@ -41,8 +43,10 @@ void Monetisation::INIT_INAPP_PAYMENT() {
     billing.addInitListener(kListenerKey,
                             [this](const BillingInitResult& r) { onInitResult(r.status, r.message); });
     billing.addPurchaseListener(kListenerKey, [this](const PurchaseResult& r) { onPurchaseResult(r); });
-    billing.addConsumeListener(kListenerKey,
-                               [this](const ConsumeResult& r) { onForceConsumeResult(r.success); });
+    billing.addConsumeListener(kListenerKey, [this](const ConsumeResult& r) {
+        if (r.success) data().forgetDeliveredPurchase(r.token);
+        onForceConsumeResult(r.success);
+    });
     billing.addEventListener(BillingEvent::ParentalPermissionRequired, kListenerKey,
                              [this](const std::string&) { runtime().billing().continuePreventedPurchase(); });
     for (BillingEvent e : {BillingEvent::PromotionalPurchaseSucceeded,
@@ -73,23 +77,43 @@ void Monetisation::IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, b
 void Monetisation::onPurchaseResult(const PurchaseResult& result) {
     if (!result.purchase) return;
     const PurchaseRecord& purchase = *result.purchase;
-    // Consumed even when the product is unknown, so the store does not offer it again for ever.
-    if (purchase.type == BillingType::Consumable && !result.alreadyConsumed)
-        runtime().billing().consume(purchase.token);
-    ONPURCHASE_APPROVED_DELIVER_GOODS(purchase.productId);
+    // Handed back after the game stopped between saving its coins and consuming it: paid already.
+    if (data().purchaseDelivered(purchase.token)) {
+        if (purchase.type == BillingType::Consumable && !result.alreadyConsumed)
+            runtime().billing().consume(purchase.token);
+        return;
+    }
+    ONPURCHASE_APPROVED_DELIVER_GOODS(purchase.productId, result);
 }
 
 void Monetisation::onForceConsumeResult(bool /*success*/) {}
 
-void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId) {
+void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productId,
+                                                     const PurchaseResult& answer) {
     const std::int32_t index = Find_matching_IAP_ID(productId);
     // A product that is not in the catalogue delivers nothing.
-    if (isCoinPack(productId) && index >= 0) {
-        const nlohmann::json& record = GLB_Array_IAP_data[static_cast<size_t>(index)];
-        GLB_HARD_CURRENCY += coinsOf(record.value("_Title_item", ""));
-        // Bought coins are on disk before the player is told, so a crash now loses none of them.
-        data().SO_SAVE_FREEBAR_VALUES();
-        Construct_Popup_IAP_purchased_notif(record.value("_Title_item", ""), record.value("_Linkage", ""));
+    const nlohmann::json* pack =
+        isCoinPack(productId) && index >= 0 ? &GLB_Array_IAP_data[static_cast<size_t>(index)] : nullptr;
+    const std::optional<PurchaseRecord>& purchase = answer.purchase;
+    // Persist, then consume, then confirm: the store forgets a purchase once it is consumed, so its
+    // coins are on disk first, with its token while the store may still hand it back.
+    if (pack) {
+        const std::int32_t coins = coinsOf(pack->value("_Title_item", ""));
+        GLB_HARD_CURRENCY += coins;
+        const std::string token = purchase && !answer.alreadyConsumed ? purchase->token : "";
+        if (!data().saveDeliveredPurchase(token, productId)) {
+            // Not consumed: the store hands it back at the next billing start and it is delivered then.
+            GLB_HARD_CURRENCY -= coins;
+            data().withdrawDeliveredPurchase(token);
+            shell().Tracing_trigger(kPurchaseNotSaved);
+            return;
+        }
+    }
+    // Consumed even when the product is unknown, so the store does not offer it again for ever.
+    if (purchase && purchase->type == BillingType::Consumable && !answer.alreadyConsumed)
+        runtime().billing().consume(purchase->token);
+    if (pack) {
+        Construct_Popup_IAP_purchased_notif(pack->value("_Title_item", ""), pack->value("_Linkage", ""));
         challenge().REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
         KILL_POPUP_IAP();
     }

@@ -124,6 +124,26 @@ class Protocol(unittest.TestCase):
             self.assertTrue(answers[0]["ok"])
             self.assertTrue(os.path.isdir(data))
 
+    def test_one_game_per_save_folder(self):
+        # The second driver on a folder says so in one line and leaves the first one's saves alone;
+        # once the first has gone, the folder is free again.
+        with tempfile.TemporaryDirectory() as folder:
+            first = subprocess.Popen([DRIVE, "--data-dir", folder], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True)
+            try:
+                first.stdin.write('{"cmd":"advance","ms":100}\n')
+                first.stdin.flush()
+                self.assertTrue(json.loads(first.stdout.readline())["ok"])
+                answers, code, err = run(['{"cmd":"state"}'], "--data-dir", folder)
+                self.assertEqual((answers, code), ([], 1))
+                self.assertEqual(err.strip().splitlines(),
+                                 [f"vimble-drive: the game is already running on the save folder {folder}"])
+            finally:
+                first.stdin.close()
+                first.wait(timeout=TIMEOUT_S)
+            answers, code, _ = run(['{"cmd":"state"}'], "--data-dir", folder)
+            self.assertEqual((len(answers), code), (1, 0))
+
     def test_one_seed_gives_byte_identical_answers(self):
         # A first run, a challenge with swipes, a resize and the stores: everything the driver answers.
         script = [

@@ -31,7 +31,10 @@ def purchase(game, rng, token):
     game.send(cmd="advance", ms=50)
     purchase = {"product": f"id_iap_hc_value{pack + 1}", "token": token, "type": "consumable"}
     game.send(cmd="payment_result", status=1, purchase=purchase)
-    game.send(cmd="advance", ms=50)  # the delivery: coins added and saved, then confirmed
+    # One save a command, so the reference sees each: the delivery frame saves the coins with the
+    # purchase's token, then confirms; the store's consume answer, a frame later, drops the token.
+    game.send(cmd="advance", ms=1)
+    game.send(cmd="advance", ms=50)
     game.send(cmd="advance", ms=600)
     game.send(cmd="tap", path="popup_purchased_iap/UI_box/Btn_purchased_Close")
     game.send(cmd="advance", ms=600)

@@ -2,7 +2,9 @@
 // absent on the desktop build and simulated for a phone build.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/display/Geometry.hpp"
@@ -25,6 +27,8 @@ struct ExtensionConfig {
     ExtensionKind kind = ExtensionKind::Absent;
     SimulationMode mode = SimulationMode::Scripted;
     std::string storeCurrency = "EUR";  // what the simulated store prices its products in
+    // Where the simulated store keeps the purchases not consumed yet; none: in memory only.
+    std::optional<std::filesystem::path> storeLedger;
 };
 
 // Absent on "WIN..." platforms, simulated on "AND..." and "IOS..." ones.

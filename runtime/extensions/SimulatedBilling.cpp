@@ -5,12 +5,18 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "runtime/core/Runtime.hpp"
 #include "runtime/extensions/SimulatedStore.hpp"
 
 namespace vimble {
 
-SimulatedBilling::SimulatedBilling(DeviceContext& device, std::string currency)
-    : device_(device), calls_(device.runtime(), "billing", false), currency_(std::move(currency)) {}
+SimulatedBilling::SimulatedBilling(DeviceContext& device, std::string currency,
+                                   std::optional<std::filesystem::path> ledgerFile)
+    : device_(device),
+      calls_(device.runtime(), "billing", false),
+      currency_(std::move(currency)),
+      ledger_(std::move(ledgerFile),
+              [&runtime = device.runtime()](const std::string& m) { runtime.reportProblem(m); }) {}
 
 void SimulatedBilling::init(const ProductIdLists& ids) {
     calls_.note("billing.init", {ids[0], ids[1], ids[2], ids[3]});
@@ -40,8 +46,9 @@ void SimulatedBilling::purchase(BillingType type, const std::string& productId,
 void SimulatedBilling::consume(const std::string& token) {
     calls_.note("billing.consume", {token});
     // Scripted or not, the store answers by itself: only tokens it issued and did not consume yet.
-    const bool success = unconsumed_.erase(token) == 1;
-    device_.post([this, result = ConsumeResult{token, success}] { consumeListeners_.dispatch(result); });
+    // It takes the consume when the answer comes back, a frame later, as a store's server does
+    // once the request reaches it: a game that stops before then leaves the purchase unconsumed.
+    device_.post([this, token] { consumeListeners_.dispatch(ConsumeResult{token, ledger_.consume(token)}); });
 }
 
 void SimulatedBilling::continuePreventedPurchase() {
@@ -99,6 +106,13 @@ std::string SimulatedBilling::answerInit(const BillingInitResult& result,
         // The list is in place before the game hears the answer, so its listener can read it.
         products_ = result.status != kBillingFailed ? listed : std::vector<StoreProduct>{};
         initListeners_.dispatch(result);
+        if (result.status == kBillingFailed) return;
+        // What the game was sold and did not consume (it stopped before, or could not save the
+        // goods) comes back until it is consumed.
+        for (const PurchaseRecord& owed : ledger_.unconsumed())
+            device_.post([this, answer = PurchaseResult{kBillingOk, owed, "not consumed yet", false}] {
+                purchaseListeners_.dispatch(answer);
+            });
     });
     return "";
 }
@@ -113,7 +127,7 @@ void SimulatedBilling::finishPayment(PurchaseResult result) {
     payments_.pop_front();
     // A script may answer while the player still sees the sheet.
     if (sheet_) device_.overlay().dismiss(*std::exchange(sheet_, std::nullopt));
-    if (result.purchase && !result.alreadyConsumed) unconsumed_.insert(result.purchase->token);
+    if (result.purchase && !result.alreadyConsumed) ledger_.add(*result.purchase);
     device_.post([this, result = std::move(result)] { purchaseListeners_.dispatch(result); });
     if (device_.interactive()) presentPayment();
 }
@@ -136,8 +150,10 @@ void SimulatedBilling::presentPayment() {
          .note = product->description,
          .onDone = [this, payment](SheetChoice choice) {
              if (choice == SheetChoice::Confirm) {
-                 PurchaseRecord record{payment.productId, "sim-token-" + std::to_string(++tokens_),
-                                       payment.type};
+                 // Dated, so a token is never issued twice from one run to the next.
+                 const std::string token = "sim-" + std::to_string(device_.runtime().clock().nowDateMs()) +
+                                           "-" + std::to_string(++tokens_);
+                 PurchaseRecord record{payment.productId, token, payment.type};
                  finishPayment({kBillingOk, record, "purchased"});
              } else {
                  finishPayment({kBillingCancelled, std::nullopt, "the player cancelled the payment"});

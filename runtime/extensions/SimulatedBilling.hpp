@@ -5,7 +5,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,16 @@
 #include "runtime/extensions/CallLog.hpp"
 #include "runtime/extensions/DeviceContext.hpp"
 #include "runtime/extensions/KeyedListeners.hpp"
+#include "runtime/extensions/StoreLedger.hpp"
 
 namespace vimble {
 
 class SimulatedBilling : public BillingExtension {
 public:
-    // currency: what the store's coin packs are priced in.
-    SimulatedBilling(DeviceContext& device, std::string currency);
+    // currency: what the store's coin packs are priced in; ledgerFile: where the store keeps the
+    // purchases not consumed yet from one run to the next (none: in memory only).
+    SimulatedBilling(DeviceContext& device, std::string currency,
+                     std::optional<std::filesystem::path> ledgerFile = std::nullopt);
 
     void init(const ProductIdLists& ids) override;
     void setParentalGate(bool on) override;
@@ -36,14 +38,15 @@ public:
 
     // Scripting, for the driver and tests; each answers "" or why nothing is waiting for it.
     // Answers the initialisation asked for; without products, the store's coin packs that the game
-    // registered, in the currency given or the store's own.
+    // registered, in the currency given or the store's own. A success hands back, one by one in the
+    // frames after it, every purchase delivered and not consumed yet.
     std::string answerInit(const BillingInitResult& result, std::optional<std::vector<StoreProduct>> products,
                            std::optional<std::string> currency = std::nullopt);
     // Answers the oldest payment in progress.
     std::string answerPayment(const PurchaseResult& result);
 
     size_t paymentsInProgress() const { return payments_.size(); }
-    size_t unconsumedPurchases() const { return unconsumed_.size(); }
+    size_t unconsumedPurchases() const { return ledger_.unconsumed().size(); }
 
 private:
     struct Payment {
@@ -65,9 +68,9 @@ private:
     std::vector<StoreProduct> products_;
     std::deque<Payment> payments_;
     std::optional<std::uint64_t> sheet_;  // the store sheet of the oldest payment, while shown
-    // The tokens issued and not consumed yet. A consumed one is forgotten, so a long session does
-    // not keep every payment it ever made; consuming it again fails all the same.
-    std::set<std::string> unconsumed_;
+    // What was sold and not consumed yet; a consumed purchase is forgotten, so a long session keeps
+    // no history of its payments, and consuming it again fails all the same.
+    StoreLedger ledger_;
     int tokens_ = 0;
     KeyedListeners<const BillingInitResult&> initListeners_;
     KeyedListeners<const PurchaseResult&> purchaseListeners_;

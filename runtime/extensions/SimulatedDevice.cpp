@@ -6,7 +6,7 @@ namespace vimble {
 SimulatedDevice::SimulatedDevice(Runtime& runtime, const ExtensionConfig& config)
     : device_(runtime, config.mode),
       advertising_(device_),
-      billing_(device_, config.storeCurrency),
+      billing_(device_, config.storeCurrency, config.storeLedger),
       social_(device_) {}
 
 bool SimulatedDevice::takePointer(PointerAction action, Point p) {

@@ -14,7 +14,8 @@ namespace vimble {
 
 std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Not through a link planted in the folder: the lock file is ours or the start stops.
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw FolderLockError("the lock file " + file.string() + " cannot be made: " + std::strerror(errno));
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock(fd);

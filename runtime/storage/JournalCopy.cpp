@@ -15,7 +15,10 @@ namespace {
 // A few tries: a file that changes under every one of them is being written by someone else.
 constexpr int kCopyTries = 3;
 
+// Only a regular file, never through a link: a folder in place of the journal reads as none.
 std::optional<std::string> readAll(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes{std::istreambuf_iterator<char>(in), {}};

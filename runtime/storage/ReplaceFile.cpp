@@ -2,9 +2,11 @@
 #include "runtime/storage/ReplaceFile.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace vimble {
 
@@ -24,6 +26,20 @@ bool writeAll(FileCalls& calls, int fd, std::string_view content) {
     return true;
 }
 
+// Opens a temporary file beside `file` under a name nobody has used: created exclusive and without
+// following links, so a file or a link planted under a likely name is passed over, never written
+// through. The process id keeps two games apart; the counter, names left by a crash.
+int openNewTemporary(FileCalls& calls, const fs::path& file, fs::path& temporary) {
+    for (int n = 0; n < 1000; ++n) {
+        temporary = file;
+        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        const int fd = calls.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }  // namespace
 
 void syncFolder(const fs::path& folder, FileCalls& calls) {
@@ -34,9 +50,8 @@ void syncFolder(const fs::path& folder, FileCalls& calls) {
 }
 
 StorageResult replaceFile(const fs::path& file, std::string_view content, FileCalls& calls) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    const int fd = calls.open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fs::path temporary;
+    const int fd = openNewTemporary(calls, file, temporary);
     if (fd < 0) return StorageResult::failure(std::strerror(errno));
     const bool written = writeAll(calls, fd, content) && calls.fsync(fd) == 0;
     const std::string writeError = written ? std::string() : std::strerror(errno);

@@ -10,8 +10,10 @@
 
 namespace vimble {
 
-// The content goes to `<file>.tmp`, which is synced, renamed over the file, and the folder synced.
-// The folder must exist. A failure leaves the old file and says why, without naming the file
+// The content goes to a new temporary file beside it (`<file>.tmp-<pid>-<n>`, created exclusive, so
+// a link or a file planted there is never written through), which is synced, renamed over the file
+// (a link at the file itself is replaced, never followed), and the folder synced. The folder must
+// exist. A failure leaves the old file and says why, without naming the file
 // (the caller knows how to name it).
 StorageResult replaceFile(const std::filesystem::path& file, std::string_view content,
                           FileCalls& calls = systemFileCalls());

@@ -119,7 +119,8 @@ Connection Connection::openReadOnly(const std::filesystem::path& file) {
 
 Connection Connection::openWith(const std::filesystem::path& file, int modeFlags) {
     sqlite3* db = nullptr;
-    const int flags = modeFlags | SQLITE_OPEN_EXRESCODE;
+    // NOFOLLOW: a link in place of the file is never opened, so no write goes through one.
+    const int flags = modeFlags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;

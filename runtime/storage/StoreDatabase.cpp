@@ -24,8 +24,9 @@ void reportToStandardError(const std::string& message) {
 
 // What one try at opening the file came to.
 struct StoreDatabase::Attempt {
-    enum Outcome { Usable, BadFile, CannotUse } outcome;
-    std::string why;  // for BadFile and CannotUse
+    // Unreadable: the file may hold a good save that cannot be reached now; it is kept and told.
+    enum Outcome { Usable, BadFile, Unreadable, CannotUse } outcome;
+    std::string why;  // for all but Usable
 };
 
 namespace {
@@ -95,8 +96,9 @@ StoreDatabase::StoreDatabase(OpenKey, fs::path dataDir, StorageReporter report)
 
 StoreDatabase::~StoreDatabase() = default;
 
-// Errors that say the bytes cannot serve as our file; others (busy, locked, no memory, a
-// read-only folder) leave the file where it is.
+// Only errors that say the bytes themselves cannot serve as our file set it aside. Any other
+// (an I/O error, a folder or a link in place of the journal, no permission, busy, no memory) may
+// come from around a good save, so the file is kept as it is for the next start.
 StoreDatabase::Attempt StoreDatabase::classify(const SqliteError& e) {
     switch (e.primaryCode()) {
         case SQLITE_NOTADB:
@@ -107,7 +109,7 @@ StoreDatabase::Attempt StoreDatabase::classify(const SqliteError& e) {
         case SQLITE_IOERR:
         case SQLITE_PERM:
         case SQLITE_AUTH:
-            return {Attempt::BadFile, std::string("cannot be read (") + e.what() + ")"};
+            return {Attempt::Unreadable, std::string("cannot be read (") + e.what() + ")"};
         default:
             return {Attempt::CannotUse, std::string("cannot be used (") + e.what() + ")"};
     }
@@ -125,7 +127,8 @@ std::unique_ptr<StoreDatabase> StoreDatabase::readOnly(const fs::path& dataDir, 
     db.openState_ = OpenState::MemoryOnly;
     db.memoryOnlyReason_ = db.file_.string() + " is open only to be read";
     std::error_code ec;
-    if (!fs::is_regular_file(db.file_, ec)) return database;  // nothing saved yet
+    // Nothing saved yet, or nothing the game would read as its own (a link, a folder).
+    if (!fs::is_regular_file(fs::symlink_status(db.file_, ec))) return database;
     try {
         db.readAll(sqlite::Connection::openReadOnly(db.file_));
     } catch (const SqliteError& e) {
@@ -190,6 +193,13 @@ void StoreDatabase::openFile() {
             case Attempt::CannotUse:
                 useMemoryOnly(file_.string() + " " + attempt.why);
                 return;
+            case Attempt::Unreadable:
+                stores_.clear();
+                useMemoryOnly(file_.string() + " " + attempt.why);
+                report_("stores: " + memoryOnlyReason_ +
+                        "; it is kept as it is, and the game plays with empty stores that will not be saved");
+                saveFaultReported_ = true;
+                return;
             case Attempt::BadFile:
                 stores_.clear();
                 if (!moveAsideAtOpen(attempt.why)) return;
@@ -201,8 +211,11 @@ void StoreDatabase::openFile() {
 
 StoreDatabase::Attempt StoreDatabase::tryOpen() {
     std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(file_, ec));
-    if (existed && !fs::is_regular_file(file_, ec)) return {Attempt::BadFile, "cannot be read (not a file)"};
+    const fs::file_status status = fs::symlink_status(file_, ec);
+    const bool existed = fs::exists(status);
+    // A link is foreign whatever it points to: the game's saves never go into a file elsewhere.
+    if (fs::is_symlink(status)) return {Attempt::BadFile, "is not a store file of this game (a link)"};
+    if (existed && !fs::is_regular_file(status)) return {Attempt::BadFile, "cannot be read (not a file)"};
     try {
         db_ = sqlite::Connection::open(file_, true);
     } catch (const SqliteError& e) {
@@ -305,8 +318,9 @@ std::optional<std::string> StoreDatabase::damageShownBy(const SqliteError& e) co
     const int code = e.primaryCode();
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return std::string("is damaged (") + e.what() + ")";
     // Read-only though the file and its folder may be written: the file's own header forbids
-    // writes (a write version above 2), which no file of ours has.
-    if (code == SQLITE_READONLY && ::access(file_.c_str(), W_OK) == 0 &&
+    // writes (a write version above 2), which no file of ours has. The extended codes (a journal
+    // that cannot be played back, a folder that takes no files) blame what lies around the file.
+    if (e.code() == SQLITE_READONLY && ::access(file_.c_str(), W_OK) == 0 &&
         ::access(dataDir_.c_str(), W_OK) == 0)
         return std::string("is damaged: it refuses every write (") + e.what() + ")";
     return std::nullopt;

@@ -42,6 +42,13 @@ class DeviceFixture {
 public:
     explicit DeviceFixture(SimulationMode mode, int width = 360, int height = 780)
         : backend(phoneConfig(mode, width, height)) {}
+    // A phone whose store keeps its unconsumed purchases in that file.
+    DeviceFixture(SimulationMode mode, const std::filesystem::path& storeLedger)
+        : backend([&] {
+              RuntimeConfig c = phoneConfig(mode);
+              c.extensions.storeLedger = storeLedger;
+              return c;
+          }()) {}
 
     HeadlessBackend backend;
     Runtime& runtime = backend.runtime();

@@ -1,6 +1,8 @@
 // The simulated store: its product list, payments answered once each and in turn, consumption.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,13 +137,61 @@ TEST_F(BillingTest, KeepsNoPaymentOnceItIsConsumed) {
         billing.answerPayment({kBillingOk, PurchaseRecord{"id_iap_hc_value1", token}, "", false});
         runtime.billing().consume(token);
     }
+    frames(1);  // the store takes each consume with its answer
+    consumed.clear();
     runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value1", "");
     billing.answerPayment({kBillingOk, PurchaseRecord{"id_iap_hc_value1", "kept"}, "", false});
     EXPECT_EQ(billing.unconsumedPurchases(), 1u);
     runtime.billing().consume("token-0");
     frames(1);
-    EXPECT_EQ(consumed.size(), 101u);
+    EXPECT_EQ(consumed.size(), 1u);
     EXPECT_FALSE(consumed.back()) << "a forgotten token still cannot be consumed twice";
+}
+
+// The store's side of a purchase outlives the game's process: what was bought and not consumed
+// comes back at every billing start, in a new process too, until a consume reaches the store.
+TEST(BillingLedgerTest, HandsBackWhatWasNotConsumedAtEveryStartUntilItIs) {
+    const std::filesystem::path ledger =
+        std::filesystem::temp_directory_path() / ("vimble-ledger-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(ledger);
+    struct Phone : DeviceFixture {
+        explicit Phone(const std::filesystem::path& file) : DeviceFixture(SimulationMode::Scripted, file) {
+            runtime.billing().addPurchaseListener(
+                "game", [this](const PurchaseResult& r) { handedBack.push_back(r); });
+            runtime.billing().init(gameProductIds());
+        }
+        std::vector<PurchaseResult> handedBack;
+    };
+    const PurchaseRecord bought{"id_iap_hc_value5", "token-a", BillingType::Consumable};
+    {
+        Phone first(ledger);
+        first.runtime.billing().purchase(BillingType::Consumable, "id_iap_hc_value5", "");
+        first.billing.answerPayment({kBillingOk, bought, "", false});
+        first.frames(1);
+        first.runtime.billing().consume("token-a");  // the game stops before the store takes it
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Phone again(ledger);
+        again.billing.answerInit({kBillingOk, ""}, std::nullopt);
+        again.frames(3);
+        ASSERT_EQ(again.handedBack.size(), 1u);
+        EXPECT_EQ(again.handedBack[0].purchase, bought);
+        EXPECT_FALSE(again.handedBack[0].alreadyConsumed);
+    }
+    {
+        Phone again(ledger);
+        again.billing.answerInit({kBillingFailed, ""}, std::nullopt);
+        again.frames(3);
+        EXPECT_TRUE(again.handedBack.empty()) << "a store that did not start hands nothing back";
+        again.runtime.billing().consume("token-a");
+        again.frames(1);
+    }
+    Phone last(ledger);
+    last.billing.answerInit({kBillingOk, ""}, std::nullopt);
+    last.frames(3);
+    EXPECT_TRUE(last.handedBack.empty());
+    std::filesystem::remove(ledger);
 }
 
 }  // namespace

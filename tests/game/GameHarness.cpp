@@ -29,6 +29,7 @@ GameHarness::GameHarness(GameOptions options) {
     config.offline = !options.online;
     // A phone's extensions as the driver plays them: nothing answers until the test says so.
     config.extensions = extensionsFor(options.platform, SimulationMode::Scripted);
+    config.extensions.storeLedger = options.storeLedger;
     config.art = shippedArt();
     backend_ = std::make_unique<HeadlessBackend>(config);
     root_ = &runtime().stage().addChild(std::make_unique<GAME_root>(runtime()));

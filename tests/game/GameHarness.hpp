@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/headless/HeadlessBackend.hpp"
@@ -31,6 +32,8 @@ struct GameOptions {
     // so no outcome depends on what this machine can reach.
     bool online = false;
     std::function<void(Settings&)> editSettings;  // e.g. point the services at loopback servers
+    // Where the simulated store keeps what it sold and was not consumed, from one game to the next.
+    std::optional<std::filesystem::path> storeLedger;
 };
 
 class GameHarness {

@@ -8,6 +8,7 @@
 #include "runtime/extensions/SimulatedAdvertising.hpp"
 #include "runtime/extensions/SimulatedBilling.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
+#include "tests/storage/StorageTestSupport.hpp"
 
 namespace vimble {
 namespace {
@@ -249,6 +250,105 @@ TEST(Shop, ACancelledPaymentChangesNothingAndAnUnknownProductIsOnlyConsumed) {
     EXPECT_EQ(root.GLB_HARD_CURRENCY, before);
     EXPECT_EQ(game->find("popup_purchased_iap"), nullptr);
     EXPECT_EQ(callsOf(game->backend().platform().takeEvents(), "billing.consume").size(), 1u);
+}
+
+// One save folder and one store, played by one game after another: each "start" is a new process.
+struct PlayerAndStore {
+    test::TempFolder folder;
+    std::filesystem::path saves = folder.path() / "saves";
+    std::filesystem::path ledger = folder.path() / "store-ledger.json";
+
+    std::unique_ptr<GameHarness> start() {
+        auto game = std::make_unique<GameHarness>(GameOptions{
+            .width = 360, .height = 780, .platform = "AND-test", .dataDir = saves, .storeLedger = ledger});
+        game->advance(kBootDone);
+        return game;
+    }
+    std::int32_t coinsOnDisk() {
+        return StoreDatabase::readOnly(saves)
+            ->store("FREEBAR_VALUES")
+            .getInt("SO_HARD_CURRENCY")
+            .value_or(-1);
+    }
+    std::vector<std::string> tokensOnDisk() {
+        return StoreDatabase::readOnly(saves)->store("IAP_DELIVERED").keys();
+    }
+};
+
+// A player past the first run, whose payment for the 1300-coin pack the store has taken; the game
+// has not heard of it yet.
+std::unique_ptr<GameHarness> paidForAPack(PlayerAndStore& player, std::int32_t& coinsBefore) {
+    auto game = player.start();
+    passTermsScreen(*game);
+    openShopWithPrices(*game);
+    coinsBefore = game->root().GLB_HARD_CURRENCY;
+    game->tap("POPUP_IAP/draggerY_2/btn_iap_price4");
+    game->backend().step();
+    EXPECT_EQ(device(*game).simulatedBilling().answerPayment(
+                  {kBillingOk, PurchaseRecord{"id_iap_hc_value5", "t1", BillingType::Consumable}, "", false}),
+              "");
+    game->backend().platform().takeEvents();
+    return game;
+}
+
+// The next start: billing answers, and the store hands back what it was not told to consume.
+std::unique_ptr<GameHarness> startAgainWithBilling(PlayerAndStore& player) {
+    auto game = player.start();
+    game->backend().platform().takeEvents();
+    EXPECT_EQ(device(*game).simulatedBilling().answerInit({kBillingOk, ""}, std::nullopt), "");
+    for (int frame = 0; frame < 4; ++frame) game->backend().step();
+    return game;
+}
+
+TEST(Purchase, ASaveThatFailsConsumesNothingConfirmsNothingAndTheNextStartDeliversIt) {
+    PlayerAndStore player;
+    std::int32_t before = 0;
+    {
+        auto game = paidForAPack(player, before);
+        {
+            test::FileGrowthBlocked diskFull;
+            game->backend().step();
+        }
+        EXPECT_EQ(game->root().GLB_HARD_CURRENCY, before);
+        EXPECT_EQ(textOf(*game, "Tracing_module/tracing"),
+                  "The purchase could not be saved");
+        EXPECT_EQ(game->find("popup_purchased_iap"), nullptr);
+        EXPECT_NE(game->find("POPUP_IAP"), nullptr) << "the shop stays open";
+        game->backend().step();
+        EXPECT_TRUE(callsOf(game->backend().platform().takeEvents(), "billing.consume").empty());
+        // Room again: the next save writes the coins as they were, never the withdrawn pack.
+        game->runtime().notifyApp(AppNotice::Deactivate);
+        EXPECT_EQ(player.coinsOnDisk(), before);
+        EXPECT_TRUE(player.tokensOnDisk().empty());
+    }
+    {
+        auto game = startAgainWithBilling(player);
+        EXPECT_EQ(game->root().GLB_HARD_CURRENCY, before + 1300);
+        EXPECT_EQ(player.coinsOnDisk(), before + 1300);
+        EXPECT_NE(game->find("popup_purchased_iap"), nullptr);
+        EXPECT_EQ(callsOf(game->backend().platform().takeEvents(), "billing.consume").size(), 1u);
+        EXPECT_TRUE(player.tokensOnDisk().empty()) << "consumed: the token has gone";
+    }
+    auto game = startAgainWithBilling(player);
+    EXPECT_EQ(game->root().GLB_HARD_CURRENCY, before + 1300) << "paid once";
+    EXPECT_EQ(game->find("popup_purchased_iap"), nullptr);
+}
+
+TEST(Purchase, APackSavedButNotConsumedWhenTheGameStoppedIsNotPaidTwice) {
+    PlayerAndStore player;
+    std::int32_t before = 0;
+    {
+        auto game = paidForAPack(player, before);
+        game->backend().step();  // saved, the consume asked for; the game stops before the store takes it
+        EXPECT_EQ(player.coinsOnDisk(), before + 1300);
+        EXPECT_EQ(player.tokensOnDisk(), std::vector<std::string>{"t1"});
+    }
+    auto game = startAgainWithBilling(player);
+    EXPECT_EQ(game->root().GLB_HARD_CURRENCY, before + 1300);
+    EXPECT_EQ(game->find("popup_purchased_iap"), nullptr);
+    EXPECT_EQ(callsOf(game->backend().platform().takeEvents(), "billing.consume").size(), 1u);
+    EXPECT_TRUE(player.tokensOnDisk().empty());
+    EXPECT_EQ(player.coinsOnDisk(), before + 1300);
 }
 
 TEST(Shop, DragsFollowTheFingerAndFlingsStopAtTheirLimits) {

@@ -1,5 +1,6 @@
 // Files in the private storage folder: exact bytes back, atomic replacement, paths kept inside.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/storage/PrivateFiles.hpp"
 #include "tests/storage/StorageTestSupport.hpp"
@@ -68,6 +69,27 @@ TEST(PrivateFilesTest, PathsThatLeaveTheFolderAreRefused) {
             << written.error();
     }
     EXPECT_EQ(readBytes(folder.path() / "outside.txt"), "secret");
+}
+
+// Links planted in the folder, where the temporary file or the file itself goes: the write never
+// reaches what they point to, and the file ends up a file of the game's own.
+TEST(PrivateFilesTest, NoWriteGoesThroughALinkInTheFolder) {
+    // The first temporary name this process would take, and the file itself.
+    const std::string firstTemporary = "Preferences/version.txt.tmp-" + std::to_string(::getpid()) + "-0";
+    for (const std::string& planted : {firstTemporary, std::string("Preferences/version.txt")}) {
+        SCOPED_TRACE(planted);
+        TempFolder folder;
+        const PrivateFiles files(folder.path() / "data");
+        fs::create_directories(folder.path() / "data" / "Preferences");
+        writeBytes(folder.path() / "victim", "someone else's");
+        fs::create_symlink(folder.path() / "victim", folder.path() / "data" / planted);
+
+        ASSERT_TRUE(files.writeText("Preferences/version.txt", "1.1.4"));
+        EXPECT_EQ(readBytes(folder.path() / "victim"), "someone else's");
+        const fs::path written = folder.path() / "data" / "Preferences" / "version.txt";
+        EXPECT_FALSE(fs::is_symlink(written));
+        EXPECT_EQ(readBytes(written), "1.1.4");
+    }
 }
 
 TEST(PrivateFilesTest, AFileThatCannotBeReadCountsAsMissingAndAFailedWriteSaysWhy) {

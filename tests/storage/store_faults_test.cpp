@@ -223,6 +223,118 @@ TEST(StoreFaultTest, AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything) 
     EXPECT_EQ(integrityOf(folder.path() / kFile), "ok");
 }
 
+// Faults around a good save, not in it: the file is kept byte for byte and nothing is set aside;
+// the game plays with stores that are not saved; the fault is told once; once it is mended, the
+// next start reads the save.
+struct CompanionFault {
+    const char* name;
+    const char* reportSays;
+    void (*make)(const fs::path& dir);
+    void (*mend)(const fs::path& dir);
+};
+
+const CompanionFault kCompanionFaults[] = {
+    {"a folder named as the journal", "cannot be read (disk I/O error",
+     [](const fs::path& dir) { fs::create_directory(dir / "stores.sqlite-journal"); },
+     [](const fs::path& dir) { fs::remove(dir / "stores.sqlite-journal"); }},
+    {"a link in place of the journal", "cannot be read (unable to open database file",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "elsewhere");
+         fs::create_directory_symlink(dir / "elsewhere", dir / "stores.sqlite-journal");
+     },
+     [](const fs::path& dir) { fs::remove(dir / "stores.sqlite-journal"); }},
+};
+
+TEST(StoreFaultTest, AFaultBesideAGoodSaveKeepsItAndTellsWhy) {
+    for (const CompanionFault& fault : kCompanionFaults) {
+        SCOPED_TRACE(fault.name);
+        TempFolder folder;
+        const fs::path dir = folder.path();
+        saveSomeStores(dir);
+        const std::string saved = readBytes(dir / kFile);
+        fault.make(dir);
+
+        ReportLog log;
+        {
+            auto db = StoreDatabase::open(dir, log.reporter());
+            EXPECT_EQ(db->openState(), StoreDatabase::OpenState::MemoryOnly);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].rfind("stores: " + (dir / kFile).string() + " " + fault.reportSays, 0), 0u)
+                << log.lines[0];
+            EXPECT_NE(log.lines[0].find("it is kept as it is"), std::string::npos) << log.lines[0];
+            EXPECT_FALSE(db->store("STORE_0").has("key_0")) << "nothing could be read";
+            LocalStore& player = db->store("FREEBAR_VALUES");
+            player.setInt("SO_HARD_CURRENCY", 10);
+            const StorageResult refused = player.flush();
+            EXPECT_FALSE(refused.ok());
+            EXPECT_EQ(player.getInt("SO_HARD_CURRENCY"), 10) << "play goes on in memory";
+            EXPECT_EQ(log.lines.size(), 1u) << "told once: " << refused.error();
+        }
+        EXPECT_EQ(readBytes(dir / kFile), saved);
+        EXPECT_FALSE(fs::exists(dir / "stores.sqlite.damaged-1"));
+
+        fault.mend(dir);
+        auto db = StoreDatabase::open(dir, log.reporter());
+        EXPECT_EQ(db->openState(), StoreDatabase::OpenState::Opened);
+        EXPECT_EQ(db->store("STORE_0").getText("key_0"), std::string(300, 'a'));
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+// A link planted in place of the journal while the game runs fails the save and nothing more: the
+// file read at open stays, and the save is written with the next one once the link has gone.
+TEST(StoreFaultTest, AJournalThatCannotBeMadeAtASaveKeepsTheFileAndTheSave) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    ReportLog log;
+    auto db = StoreDatabase::open(dir, log.reporter());
+    LocalStore& player = db->store("FREEBAR_VALUES");
+    player.setInt("SO_HARD_CURRENCY", 10);
+    ASSERT_TRUE(player.flush());
+    fs::create_directory(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "stores.sqlite-journal");
+
+    player.setInt("SO_HARD_CURRENCY", 1310);
+    EXPECT_FALSE(player.flush());
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere")) << "nothing written through the link";
+    EXPECT_FALSE(fs::exists(dir / "stores.sqlite.damaged-1"));
+
+    fs::remove(dir / "stores.sqlite-journal");
+    db->store("SO_STATS").setInt("best_score_challenge", 450);
+    ASSERT_TRUE(db->store("SO_STATS").flush());
+    EXPECT_EQ(
+        StoreDatabase::readOnly(dir, log.reporter())->store("FREEBAR_VALUES").getInt("SO_HARD_CURRENCY"),
+        1310);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A store file that is a link to a file elsewhere is foreign: the link is set aside, the file it
+// points to is never written, and the game's saves go into a file of its own.
+TEST(StoreFaultTest, AStoreFileThatIsALinkIsSetAsideAndItsTargetNeverWritten) {
+    TempFolder folder;
+    const fs::path dir = folder.path();
+    saveSomeStores(dir / "elsewhere");
+    const fs::path target = dir / "elsewhere" / kFile;
+    const std::string targetBytes = readBytes(target);
+    fs::create_symlink(target, dir / kFile);
+
+    ReportLog log;
+    auto db = StoreDatabase::open(dir, log.reporter());
+    EXPECT_EQ(db->openState(), StoreDatabase::OpenState::MovedAside);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("is not a store file of this game (a link)"), std::string::npos)
+        << log.lines[0];
+    EXPECT_FALSE(db->store("STORE_0").has("key_0")) << "nothing read through the link";
+    db->store("FREEBAR_VALUES").setInt("SO_HARD_CURRENCY", 10);
+    ASSERT_TRUE(db->store("FREEBAR_VALUES").flush());
+
+    EXPECT_TRUE(fs::is_symlink(dir / "stores.sqlite.damaged-1"));
+    EXPECT_FALSE(fs::is_symlink(dir / kFile));
+    EXPECT_EQ(readBytes(target), targetBytes);
+    EXPECT_TRUE(
+        StoreDatabase::readOnly(dir / "elsewhere", log.reporter())->store("FREEBAR_VALUES").keys().empty());
+}
+
 // Damage every check at open lets through but every write runs into (found by the store file
 // fuzzer): the byte of the header changed, its new value, and what the one report says.
 struct HeaderDamage {

@@ -30,7 +30,9 @@ TEST(DesktopPrefs, WhatIsSavedLoadsAgainAndAFirstRunHasTheDefaults) {
     ASSERT_EQ(saveDesktopPrefs(f.file, saved), "");
     EXPECT_EQ(f.load(), saved);
     EXPECT_TRUE(f.reports.empty());
-    EXPECT_FALSE(std::filesystem::exists(f.file.string() + ".tmp"));
+    // Nothing but the file is left beside it: the temporary file was renamed over it.
+    for (const auto& entry : std::filesystem::directory_iterator(f.file.parent_path()))
+        EXPECT_EQ(entry.path(), f.file);
 }
 
 TEST(DesktopPrefs, ADamagedFileIsReportedOnceAndGivesTheDefaults) {
@@ -76,6 +78,18 @@ TEST(DesktopPrefs, AFileThatIsNotASmallRegularFileIsReportedAndGivesTheDefaults)
         EXPECT_EQ(f.reports[0], "the desktop preferences " + f.file.string() + " cannot be read (" + why +
                                     "); the window starts as new");
     }
+}
+
+TEST(DesktopPrefs, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    PrefsFile f;
+    const std::filesystem::path victim = f.dir.path() / "victim";
+    std::ofstream(victim) << "someone else's";
+    std::filesystem::create_symlink(victim, f.file.string() + ".new");
+    const DesktopPrefs saved{.fullscreen = true};
+    ASSERT_EQ(saveDesktopPrefs(f.file, saved), "");
+    EXPECT_EQ(f.load(), saved);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
 }
 
 TEST(DesktopPrefs, AFolderThatCannotBeWrittenSaysWhy) {

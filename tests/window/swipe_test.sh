@@ -35,6 +35,7 @@ state = send(cmd="state")
 for n in range(4):
     print(f"box{n}", centre(state, f"THUMB_woodbox_big_{n}"))
 send(cmd="quit")
+p.wait(timeout=10)  # the driver holds the folder's lock until it has gone
 PY
 place() { grep "^$1 " "$work/places" | cut -d' ' -f2-; }
 
