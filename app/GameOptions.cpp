@@ -23,7 +23,7 @@ std::optional<std::int64_t> positive(const std::string& s, std::int64_t max) {
 
 std::string gameUsage() {
     return "usage: vimble [--stage WxH] [--platform AND|IOS|WIN] [--store-currency CODE] [--control]\n"
-           "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite] "
+           "              [--frames N] [--screenshot FILE.png] [--presenter geometry|composite|surface] "
            "[--log-input]\n"
            "              [--time-draw] [--frame-trace FILE] [--settings FILE] [--help] [--version]\n"
            "  --stage WxH        open the window at this size instead of the remembered one\n"
@@ -33,7 +33,9 @@ std::string gameUsage() {
            "output\n"
            "  --frames N         close after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG on closing\n"
-           "  --presenter NAME   draw with SDL geometry or one composited picture\n"
+           "  --presenter NAME   show frames as SDL geometry, one composited texture, or composited into "
+           "the\n"
+           "                     window's own pixels (chosen from the GPU when not given)\n"
            "  --log-input        print input, lifecycle notices and game events on standard output\n"
            "  --time-draw        print the frame stage timings on closing\n"
            "  --frame-trace FILE write each drawn frame's stage timings to FILE, one JSON line a frame\n"
@@ -100,8 +102,8 @@ ParsedGameOptions parseGameOptions(const std::vector<std::string>& args) {
             o.frameTrace = *v;
         } else if (opt == "--presenter") {
             auto v = value();
-            if (!v || (*v != "geometry" && *v != "composite"))
-                return fail("--presenter needs geometry or composite");
+            if (!v || (*v != "geometry" && *v != "composite" && *v != "surface"))
+                return fail("--presenter needs geometry, composite or surface");
             o.presenter = *v;
         } else {
             return fail("unknown option " + opt);

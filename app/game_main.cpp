@@ -108,6 +108,7 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
         game.APP_START();
         runtime.settle();
     });
+    if (trace) trace->presenter(backend.presenterName(), backend.presenterChoice().why);
     if (options.control) {
         WindowDriverBackend commands(backend, runtime, build);
         Driver driver(commands, game);

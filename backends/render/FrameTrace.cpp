@@ -37,6 +37,10 @@ void FrameTrace::floor(double floorMs) {
     out_ << nlohmann::json{{"floor_ms", floorMs}}.dump() << '\n';
 }
 
+void FrameTrace::presenter(std::string_view name, std::string_view why) {
+    out_ << nlohmann::json{{"presenter", name}, {"why", why}}.dump() << '\n';
+}
+
 namespace {
 
 // The process's resident memory now, in MB (0 where the system does not tell), to find the frame

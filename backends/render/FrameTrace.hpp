@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vimble {
@@ -40,6 +41,8 @@ public:
     // compositingFloorMs) once it is measured.
     void header(int width, int height);
     void floor(double floorMs);
+    // Which way the window shows the frames, and why.
+    void presenter(std::string_view name, std::string_view why);
     void write(const FrameTiming& t);
 
 private:

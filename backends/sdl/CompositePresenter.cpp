@@ -31,8 +31,15 @@ void CompositePresenter::draw(const DrawList& list) {
             SDL_UpdateTexture(texture_, &r, first, frame.stride);
         }
         uploaded_ = frame.version;
+        changed_ = true;
     }
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (changed_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void CompositePresenter::present() {
+    if (!changed_) return;
+    SDL_RenderPresent(renderer_);
+    changed_ = false;
 }
 
 }  // namespace vimble

@@ -16,6 +16,9 @@ public:
     CompositePresenter& operator=(const CompositePresenter&) = delete;
 
     void draw(const DrawList& list) override;
+    // Nothing when the frame is the one already shown.
+    void present() override;
+    void showWholeNextFrame() override { changed_ = true; }
     std::string_view name() const override { return "composite"; }
     double compositedShare(const DrawList& list) const override {
         return shareOfStage(compositor_.changedAreas(), list.width, list.height);
@@ -28,6 +31,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t uploaded_ = 0;  // the frame version the texture holds; 0: none yet
+    bool changed_ = false;        // the texture holds a frame not shown yet
 };
 
 }  // namespace vimble

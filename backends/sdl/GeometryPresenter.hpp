@@ -14,6 +14,7 @@ class GeometryPresenter : public Presenter {
 public:
     GeometryPresenter(SDL_Renderer* renderer, bool premultiplied);
     void draw(const DrawList& list) override;
+    void present() override { SDL_RenderPresent(renderer_); }
     std::string_view name() const override { return "geometry"; }
     const TextureCache& cache() const { return cache_; }
 

@@ -15,6 +15,7 @@
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 #include "backends/sdl/KeyMapper.hpp"
+#include "backends/sdl/SurfacePresenter.hpp"
 #include "backends/sdl/WindowPlacement.hpp"
 
 namespace vimble {
@@ -144,12 +145,9 @@ void SdlBackend::openRenderer(Runtime& runtime, const FrameBuilder& build,
         startGame();
         prepareFirstFrame(runtime, build);
     });
-    if (renderDriver_ >= 0) renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriver_, kRendererFlags));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, kRendererFlags));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (renderer_) choosePresenter(options_.presenter);
+    makePresenter();
     started.get();
-    if (!renderer_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
+    if (!presenter_) throw WindowError(std::string("the window cannot be drawn to: ") + SDL_GetError());
     // Making a renderer may re-create the window (hidden, then shown again): those events are the
     // window's own start-up, not the player leaving the game.
     SDL_PumpEvents();
@@ -181,18 +179,38 @@ SDL_Window* SdlBackend::openWindow() {
     return window;
 }
 
-void SdlBackend::choosePresenter(const std::string& wanted) {
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer_.get(), &info);
-    std::string choice = wanted;
-    if (choice.empty()) choice = std::string_view(info.name) == "software" ? "composite" : "geometry";
-    if (choice == "geometry") {
-        presenter_ =
-            std::make_unique<GeometryPresenter>(renderer_.get(), supportsPremultipliedBlend(renderer_.get()));
-    } else if (choice == "composite") {
-        presenter_ = std::make_unique<CompositePresenter>(renderer_.get());
-    } else {
-        throw WindowError("unknown presenter \"" + wanted + "\" (expected geometry or composite)");
+void SdlBackend::makePresenter() {
+    const std::string& wanted = options_.presenter;
+    // The window's own pixels need no renderer: forced, no GL driver is even loaded.
+    if (wanted != "surface") {
+        if (renderDriver_ >= 0)
+            renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriver_, kRendererFlags));
+        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, kRendererFlags));
+        if (!renderer_ && !wanted.empty())
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    SDL_RendererInfo info{};
+    const bool made = renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0;
+    // Made on this thread, the renderer's GL context (if it has one) is current here.
+    presenterChoice_ = choosePresenterKind(wanted, made ? info.name : "", made ? currentGlRenderer() : "");
+    switch (presenterChoice_.kind) {
+        case PresenterKind::Geometry:
+            if (renderer_)
+                presenter_ = std::make_unique<GeometryPresenter>(renderer_.get(),
+                                                                 supportsPremultipliedBlend(renderer_.get()));
+            break;
+        case PresenterKind::Composite:
+            if (renderer_) presenter_ = std::make_unique<CompositePresenter>(renderer_.get());
+            break;
+        case PresenterKind::Surface:
+            // A GL that runs on the CPU draws every picture every frame at the cost of a core or
+            // more; the window's own pixels take just the areas that changed.
+            renderer_.reset();
+            // Else SDL would show the window's pixels through a GL renderer of its own.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (SDL_GetWindowSurface(window_.get()))
+                presenter_ = std::make_unique<SurfacePresenter>(window_.get());
+            break;
     }
 }
 
@@ -215,7 +233,10 @@ RuntimeConfig SdlBackend::runtimeConfig() {
 void SdlBackend::syncSizes(Runtime* runtime) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
+    else
+        SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
     pointer_.setSizes(ww, wh, dw, dh);
     if (dw == drawableWidth_ && dh == drawableHeight_) return;
     drawableWidth_ = dw;
@@ -303,6 +324,9 @@ bool SdlBackend::handle(Runtime& runtime, const SDL_Event& event) {
         bringToFront();
         return true;
     }
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        presenter_->showWholeNextFrame();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         syncSizes(&runtime);
         rememberWindowBox();
@@ -382,7 +406,7 @@ void SdlBackend::prepareFirstFrame(Runtime& runtime, const FrameBuilder& build) 
 void SdlBackend::showLastFrameAgain() {
     if (!lastShown_ || !presenter_) return;
     presenter_->draw(*lastShown_);
-    SDL_RenderPresent(renderer_.get());
+    presenter_->present();
     ++framesShownAgain_;
     if (options_.logInput) log("expose: the last frame shown again");
 }
@@ -391,7 +415,7 @@ void SdlBackend::presentFrame(Runtime& runtime, const DrawList& list, double ste
     Uint64 t1 = SDL_GetPerformanceCounter();
     presenter_->draw(list);
     Uint64 t2 = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(renderer_.get());
+    presenter_->present();
     Uint64 t3 = SDL_GetPerformanceCounter();
     // Something is on screen: now the sounds may take their time.
     if (framesDrawn_ == 0) sound_.startDecoding();

@@ -23,6 +23,7 @@
 #include "backends/sdl/NetworkWatch.hpp"
 #include "backends/sdl/PointerMapper.hpp"
 #include "backends/sdl/Presenter.hpp"
+#include "backends/sdl/PresenterChoice.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
 #include "backends/sdl/WindowClock.hpp"
 
@@ -45,7 +46,7 @@ struct WindowOptions {
     std::filesystem::path soundDir;
     std::filesystem::path prefsFile;  // the desktop preferences, read at start and written at the end
     std::filesystem::path fontsDir;   // for the simulated phone's own screens
-    std::string presenter;            // "geometry", "composite", or "" to choose from the renderer
+    std::string presenter;            // "geometry", "composite", "surface", or "" to choose from the GPU
     bool logInput = false;            // print pointer events, keys, resizes and app notices on stdout
     bool timeDraw = false;            // print frame stage timings on exit
 };
@@ -101,6 +102,8 @@ public:
     void traceFrames(const Renderer& renderer, std::function<void(const FrameTiming&)> sink);
 
     std::string_view presenterName() const { return presenter_->name(); }
+    // Which presenter shows the frames and why, for the frame trace. Ready after openRenderer.
+    const PresenterChoice& presenterChoice() const { return presenterChoice_; }
     // While minimised, hidden or unfocused the game is suspended: no frames, clock still, sound held.
     bool suspended() const { return clock_.suspended(); }
     std::int64_t framesDrawn() const { return framesDrawn_; }
@@ -124,7 +127,8 @@ private:
     };
 
     SDL_Window* openWindow();
-    void choosePresenter(const std::string& wanted);
+    // Makes the renderer the presenter asks for and the presenter; none when nothing can draw.
+    void makePresenter();
     // Handles one event between frames; false when the window is closing.
     bool handle(Runtime& runtime, const SDL_Event& event);
     void handleKey(Runtime& runtime, const SDL_Event& event);
@@ -150,6 +154,7 @@ private:
     MixerSound sound_;
     SdlPlatform platform_;
     std::unique_ptr<Presenter> presenter_;
+    PresenterChoice presenterChoice_;
     // The first frame, stepped and built while the renderer was made, until run() shows it.
     // Anything that changes the stage or builds another list first drops it.
     struct PreparedFrame {

@@ -38,7 +38,7 @@ TEST(GameOptions, AMistakeIsOneMessage) {
         {{"--frames", "-1"}, "--frames needs a positive number"},
         {{"--frames", "1e3"}, "--frames needs a positive number"},
         {{"--screenshot"}, "--screenshot needs a file name"},
-        {{"--presenter", "opengl"}, "--presenter needs geometry or composite"},
+        {{"--presenter", "opengl"}, "--presenter needs geometry, composite or surface"},
         {{"--settings"}, "--settings needs a file"},
         {{"--settings", ""}, "--settings needs a file"},
         {{"--frame-trace"}, "--frame-trace needs a file"},

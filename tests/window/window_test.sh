@@ -30,14 +30,20 @@ assert (width, height) == (540, 960), f"the screenshot is {width}x{height}, not 
 print("screenshot 540x960")
 PY
 
-# 2. The frame trace: the stage, the floor, then one line for each frame drawn, from 0 on.
-for presenter in geometry composite; do
-    "$vimble" --stage 540x960 --frames 20 --presenter $presenter --frame-trace "$work/trace-$presenter.jsonl" \
+# 2. The frame trace: the stage, the presenter, the floor, then one line for each frame drawn, from 0
+# on. Chosen by the window, the presenter follows the GL renderer: Xvfb's is software (llvmpipe).
+for presenter in geometry composite surface chosen; do
+    forced=(--presenter $presenter)
+    [ $presenter = chosen ] && forced=()
+    "$vimble" --stage 540x960 --frames 20 "${forced[@]}" --frame-trace "$work/trace-$presenter.jsonl" \
         >"$work/trace.log" 2>&1 || { cat "$work/trace.log"; fail "vimble --frame-trace exited $?"; }
     python3 - "$work/trace-$presenter.jsonl" $presenter <<'PY' || exit 1
 import json, sys
 lines = [json.loads(line) for line in open(sys.argv[1])]
 assert lines[0] == {"stage": {"width": 540, "height": 960}}, f"the first line is {lines[0]}"
+shown = [l for l in lines if "presenter" in l]
+expected = "surface" if sys.argv[2] == "chosen" else sys.argv[2]
+assert len(shown) == 1 and shown[0]["presenter"] == expected and shown[0]["why"], f"the presenter lines are {shown}"
 floors = [l["floor_ms"] for l in lines if "floor_ms" in l]
 assert len(floors) == 1 and floors[0] > 0, f"the floor lines are {floors}"
 frames = [l for l in lines if "frame" in l]
@@ -56,10 +62,11 @@ print(f"{sys.argv[2]}: frame 0 at {first['since_start_ms']:.1f} ms from the star
 PY
 done
 
-# 2b. The render driver the user names is the one made: SDL's software renderer takes the composite presenter.
+# 2b. The render driver the user names is the one made: on SDL's software renderer the frames go
+# straight into the window's pixels.
 SDL_RENDER_DRIVER=software "$vimble" --stage 540x960 --frames 5 --time-draw >"$work/software.log" 2>&1 ||
     { cat "$work/software.log"; fail "vimble on SDL's software renderer exited $?"; }
-grep -q '^draw timing (composite presenter)' "$work/software.log" ||
+grep -q '^draw timing (surface presenter)' "$work/software.log" ||
     { cat "$work/software.log"; fail "SDL_RENDER_DRIVER=software did not give the software renderer"; }
 
 # 3. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
