@@ -14,6 +14,7 @@
 #include "backends/render/Compositor.hpp"
 #include "backends/render/FrameTrace.hpp"
 #include "backends/render/Renderer.hpp"
+#include "backends/sdl/GlProbe.hpp"
 #include "backends/sdl/RaiseRequests.hpp"
 #include "backends/sdl/SaveFolder.hpp"
 #include "backends/sdl/SdlBackend.hpp"
@@ -131,6 +132,7 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
 
 int main(int argc, char** argv) {
     const auto started = TraceClock::now();
+    if (argc == 2 && argv[1] == kGlProbeOption) return printGlRenderer();
     ParsedGameOptions parsed = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return say(kCannotStart, parsed.error + " (vimble --help lists the options)");
     if (parsed.options.help) {

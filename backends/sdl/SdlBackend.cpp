@@ -14,6 +14,7 @@
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
+#include "backends/sdl/GlProbe.hpp"
 #include "backends/sdl/KeyMapper.hpp"
 #include "backends/sdl/SurfacePresenter.hpp"
 #include "backends/sdl/WindowPlacement.hpp"
@@ -181,18 +182,27 @@ SDL_Window* SdlBackend::openWindow() {
 
 void SdlBackend::makePresenter() {
     const std::string& wanted = options_.presenter;
-    // The window's own pixels need no renderer: forced, no GL driver is even loaded.
-    if (wanted != "surface") {
+    const std::string firstDriver = renderDriver_ >= 0 ? renderDriverName_ : "";
+    // Whether GL would draw on the CPU is asked of another process: loaded here, a software GL
+    // driver would hold 60 MB or more of the game's memory only to be put aside.
+    std::string gl;
+    if (wanted.empty() && firstDriver.rfind("opengl", 0) == 0)
+        gl = probeGlRenderer(std::chrono::milliseconds(3000)).value_or("");
+    presenterChoice_ = choosePresenterKind(wanted, firstDriver, gl);
+    if (presenterChoice_.kind != PresenterKind::Surface) {
         if (renderDriver_ >= 0)
             renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriver_, kRendererFlags));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, kRendererFlags));
         if (!renderer_ && !wanted.empty())
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        SDL_RendererInfo info{};
+        const bool made = renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0;
+        // The renderer made may not be the one tried first, and the probe may have failed: the
+        // renderer's own GL context is current on this thread, made here.
+        if (wanted.empty())
+            presenterChoice_ =
+                choosePresenterKind(wanted, made ? info.name : "", made ? currentGlRenderer() : "");
     }
-    SDL_RendererInfo info{};
-    const bool made = renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0;
-    // Made on this thread, the renderer's GL context (if it has one) is current here.
-    presenterChoice_ = choosePresenterKind(wanted, made ? info.name : "", made ? currentGlRenderer() : "");
     switch (presenterChoice_.kind) {
         case PresenterKind::Geometry:
             if (renderer_)

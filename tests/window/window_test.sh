@@ -44,6 +44,8 @@ assert lines[0] == {"stage": {"width": 540, "height": 960}}, f"the first line is
 shown = [l for l in lines if "presenter" in l]
 expected = "surface" if sys.argv[2] == "chosen" else sys.argv[2]
 assert len(shown) == 1 and shown[0]["presenter"] == expected and shown[0]["why"], f"the presenter lines are {shown}"
+if sys.argv[2] == "chosen":  # asked of the GL probe, not guessed
+    assert "llvmpipe" in shown[0]["why"] or "softpipe" in shown[0]["why"], f"chosen because {shown[0]['why']}"
 floors = [l["floor_ms"] for l in lines if "floor_ms" in l]
 assert len(floors) == 1 and floors[0] > 0, f"the floor lines are {floors}"
 frames = [l for l in lines if "frame" in l]

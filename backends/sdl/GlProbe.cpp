@@ -1,0 +1,86 @@
+// The GL probe: the game's own executable started again on a pipe, and what it prints on it.
+#include "backends/sdl/GlProbe.hpp"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "backends/sdl/PresenterChoice.hpp"
+
+extern char** environ;
+
+namespace vimble {
+
+std::optional<std::string> probeGlRenderer(std::chrono::milliseconds timeout) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string self = "/proc/self/exe";
+    std::string option(kGlProbeOption);
+    char* argv[] = {self.data(), option.data(), nullptr};
+    // On the display server the game itself uses, whatever SDL would try first.
+    std::string driver =
+        std::string("SDL_VIDEODRIVER=") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 16) != "SDL_VIDEODRIVER=") env.push_back(*e);
+    if (SDL_GetCurrentVideoDriver()) env.push_back(driver.data());
+    env.push_back(nullptr);
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    bool ended = false;
+    if (started) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!ended) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd wait{out[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+            char chunk[256];
+            ssize_t n = read(out[0], chunk, sizeof chunk);
+            if (n <= 0)
+                ended = true;
+            else
+                text.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    if (started) {
+        if (!ended) kill(child, SIGKILL);  // hung in the driver: the game goes on without it
+        waitpid(child, &status, 0);
+    }
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+int printGlRenderer() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    int code = 1;
+    if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            std::string name = currentGlRenderer();
+            if (!name.empty() && std::printf("%s\n", name.c_str()) > 0) code = 0;
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace vimble
