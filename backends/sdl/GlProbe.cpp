@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -18,9 +20,9 @@ extern char** environ;
 
 namespace vimble {
 
-std::optional<std::string> probeGlRenderer(std::chrono::milliseconds timeout) {
+GlProbe::GlProbe() {
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -29,40 +31,49 @@ std::optional<std::string> probeGlRenderer(std::chrono::milliseconds timeout) {
     std::string option(kGlProbeOption);
     char* argv[] = {self.data(), option.data(), nullptr};
     // On the display server the game itself uses, whatever SDL would try first.
-    std::string driver =
-        std::string("SDL_VIDEODRIVER=") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    const char* current = SDL_GetCurrentVideoDriver();
+    std::string driver = std::string("SDL_VIDEODRIVER=") + (current ? current : "");
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).substr(0, 16) != "SDL_VIDEODRIVER=") env.push_back(*e);
-    if (SDL_GetCurrentVideoDriver()) env.push_back(driver.data());
+    if (current) env.push_back(driver.data());
     env.push_back(nullptr);
-    pid_t child = 0;
-    const bool started = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, env.data()) == 0;
+    pid_t child = -1;
+    if (posix_spawn(&child, self.c_str(), &actions, nullptr, argv, env.data()) == 0) child_ = child;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (child_ > 0)
+        output_ = out[0];
+    else
+        close(out[0]);
+}
+
+GlProbe::~GlProbe() {
+    if (child_ > 0) result(std::chrono::milliseconds(0));
+}
+
+std::optional<std::string> GlProbe::result(std::chrono::milliseconds timeout) {
+    if (child_ <= 0) return std::nullopt;
     std::string text;
     bool ended = false;
-    if (started) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!ended) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd wait{out[0], POLLIN, 0};
-            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
-            char chunk[256];
-            ssize_t n = read(out[0], chunk, sizeof chunk);
-            if (n <= 0)
-                ended = true;
-            else
-                text.append(chunk, static_cast<size_t>(n));
-        }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ended) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        pollfd wait{output_, POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) break;
+        char chunk[256];
+        ssize_t n = read(output_, chunk, sizeof chunk);
+        if (n <= 0)
+            ended = true;
+        else
+            text.append(chunk, static_cast<size_t>(n));
     }
-    close(out[0]);
+    close(output_);
+    if (!ended) kill(child_, SIGKILL);  // hung in its GL driver: the game goes on without it
     int status = 0;
-    if (started) {
-        if (!ended) kill(child, SIGKILL);  // hung in the driver: the game goes on without it
-        waitpid(child, &status, 0);
-    }
+    waitpid(child_, &status, 0);
+    child_ = -1;
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;

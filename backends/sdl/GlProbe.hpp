@@ -2,6 +2,8 @@
 // driver costs the game 60 MB or more when it is a software one, and it would then draw nothing.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,9 +14,24 @@ namespace vimble {
 // The option on which the game's executable only prints its GL renderer (see printGlRenderer).
 inline constexpr std::string_view kGlProbeOption = "--print-gl-renderer";
 
-// GL_RENDERER as the game's executable (run with kGlProbeOption) finds it on the same display;
-// nothing when the probe cannot run, fails or takes longer than `timeout`.
-std::optional<std::string> probeGlRenderer(std::chrono::milliseconds timeout);
+// Started as soon as the display is open, so the probe runs while the game loads.
+class GlProbe {
+public:
+    // Runs the game's executable with kGlProbeOption on the display SDL has opened.
+    GlProbe();
+    ~GlProbe();
+    GlProbe(const GlProbe&) = delete;
+    GlProbe& operator=(const GlProbe&) = delete;
+
+    // GL_RENDERER as the probe found it; nothing when it could not run, failed, or has not
+    // answered within `timeout` (it is then stopped). Asked once.
+    std::optional<std::string> result(std::chrono::milliseconds timeout);
+
+private:
+    pid_t child_ = -1;
+    int output_ = -1;
+};
+
 // What the probe process runs: a hidden window's GL context, its GL_RENDERER on standard output.
 // Returns the exit code: 0 when it printed one.
 int printGlRenderer();

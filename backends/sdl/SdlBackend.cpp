@@ -14,7 +14,6 @@
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
-#include "backends/sdl/GlProbe.hpp"
 #include "backends/sdl/KeyMapper.hpp"
 #include "backends/sdl/SurfacePresenter.hpp"
 #include "backends/sdl/WindowPlacement.hpp"
@@ -132,6 +131,10 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     // The stage is the window's real pixels, which is what the renderer will draw on.
     SDL_GetWindowSizeInPixels(window_.get(), &drawableWidth_, &drawableHeight_);
     platform_.sound().setMuted(prefs_.muted);
+    // Whether GL would draw on the CPU is asked of another process: loaded here, a software GL
+    // driver would hold 60 MB or more of the game's memory only to be put aside.
+    if (options_.presenter.empty() && renderDriver_ >= 0 && renderDriverName_.rfind("opengl", 0) == 0)
+        glProbe_.emplace();
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = SDL_USEREVENT;
     raiseEvent_ = SDL_RegisterEvents(1);
@@ -183,11 +186,9 @@ SDL_Window* SdlBackend::openWindow() {
 void SdlBackend::makePresenter() {
     const std::string& wanted = options_.presenter;
     const std::string firstDriver = renderDriver_ >= 0 ? renderDriverName_ : "";
-    // Whether GL would draw on the CPU is asked of another process: loaded here, a software GL
-    // driver would hold 60 MB or more of the game's memory only to be put aside.
     std::string gl;
-    if (wanted.empty() && firstDriver.rfind("opengl", 0) == 0)
-        gl = probeGlRenderer(std::chrono::milliseconds(3000)).value_or("");
+    if (glProbe_) gl = glProbe_->result(std::chrono::milliseconds(3000)).value_or("");
+    glProbe_.reset();
     presenterChoice_ = choosePresenterKind(wanted, firstDriver, gl);
     if (presenterChoice_.kind != PresenterKind::Surface) {
         if (renderDriver_ >= 0)

@@ -19,6 +19,7 @@
 #include "backends/sdl/ActivityTracker.hpp"
 #include "backends/sdl/DesktopPrefs.hpp"
 #include "backends/sdl/DrawTimer.hpp"
+#include "backends/sdl/GlProbe.hpp"
 #include "backends/sdl/MixerSound.hpp"
 #include "backends/sdl/NetworkWatch.hpp"
 #include "backends/sdl/PointerMapper.hpp"
@@ -155,6 +156,7 @@ private:
     SdlPlatform platform_;
     std::unique_ptr<Presenter> presenter_;
     PresenterChoice presenterChoice_;
+    std::optional<GlProbe> glProbe_;  // asked while the game loads, until the presenter is chosen
     // The first frame, stepped and built while the renderer was made, until run() shows it.
     // Anything that changes the stage or builds another list first drops it.
     struct PreparedFrame {
