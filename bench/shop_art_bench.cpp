@@ -67,18 +67,20 @@ void BM_FirstDrawOfTheShopGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDrawOfTheShopGrid)->Unit(benchmark::kMillisecond);
 
-// One frame of the loading overlay while its circle turns: a new rotation is a new picture.
+// One frame of the loading overlay while its circle turns, resampled: the whole circle turning
+// (argument 0), or its arc alone over the still disc, as the game turns it (1).
 void BM_LoadingCircleTurningFrame(benchmark::State& state) {
     const ArtLibrary art = ArtLibrary::load(gameFilesDir());
     Scene scene;
     scene.add(art, "popup_splash_loading_screen", 0, 0, kRatio);
     Element& circle = scene.add(art, "icon_rotate_loading", kWidth / 2.0, kHeight / 2.0, 2 * kRatio);
+    Element& turning = state.range(0) == 0 ? circle : requirePart(circle, "arc");
     for (auto _ : state) {
-        circle.rotation += 6;
+        turning.rotation += 6;
         benchmark::DoNotOptimize(scene.draw().pixels.data());
     }
 }
-BENCHMARK(BM_LoadingCircleTurningFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadingCircleTurningFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vimble

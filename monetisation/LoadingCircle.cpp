@@ -9,6 +9,7 @@ namespace vimble {
 
 namespace {
 constexpr const char* kExitKey = "kill_popup_loader_circle";
+constexpr const char* kArc = "Circle_anim/arc";
 constexpr Ms kTurn{1000};
 constexpr Ms kExit{200};
 }  // namespace
@@ -41,17 +42,19 @@ void POPUP_circle_loader_screen::onFirstShown() {
     turn();
 }
 
+// Only the gold arc turns: the disc under it looks the same at every angle, so it stays a still
+// picture instead of being resampled across its whole size every frame.
 void POPUP_circle_loader_screen::turn() {
-    Element& circle = part("Circle_anim");
-    circle.rotation = 0;
-    root_.motion().to(circle, kTurn, {{Prop::Rotation, 360}}, {.onComplete = [this] { turn(); }});
+    Element& arc = part(kArc);
+    arc.rotation = 0;
+    root_.motion().to(arc, kTurn, {{Prop::Rotation, 360}}, {.onComplete = [this] { turn(); }});
 }
 
 void POPUP_circle_loader_screen::kill_popup_loader_circle() {
     beginExit();
     Element& circle = part("Circle_anim");
     root_.motion().to(part("bg_black_transparent"), kExit, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
-    root_.motion().cancelTweensOf(circle);
+    root_.motion().cancelTweensOf(part(kArc));
     root_.motion().to(circle, kExit, {{Prop::Scale, 0.3}, {Prop::Alpha, 0}},
                       {.ease = Ease::QuartOut, .onComplete = [this] { removeallchild(); }});
 }
