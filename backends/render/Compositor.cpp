@@ -36,8 +36,9 @@ void fillRectangle(cairo_t* cr, const DrawQuad& q) {
 }  // namespace
 
 const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
-    if (!surface_ || frame_.width != list.width || frame_.height != list.height) {
+    if (!surface_ || target_.pixels || frame_.width != list.width || frame_.height != list.height) {
         surface_.reset();
+        target_ = {};
         frame_.width = std::max(0, list.width);
         frame_.height = std::max(0, list.height);
         frame_.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, frame_.width);
@@ -46,11 +47,32 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
         damage_.forget();
     }
     if (redraw == Redraw::Whole) damage_.forget();
-    changed_ = damage_.update(list);
-    if (changed_.empty()) return frame_;
-    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, frame_.width, frame_.height};
+    if (paintChanges(surface_.get(), list, frame_.width, frame_.height)) ++frame_.version;
+    return frame_;
+}
 
-    ContextPtr cr(cairo_create(surface_.get()));
+const std::vector<PixelBox>& Compositor::compositeInto(const DrawList& list, const PixelTarget& target,
+                                                       Redraw redraw) {
+    if (!surface_ || !(target == target_)) {
+        surface_.reset();
+        frame_ = Bitmap{};  // a frame of its own is no longer needed
+        target_ = target;
+        surface_.reset(cairo_image_surface_create_for_data(
+            target.pixels, target.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, target.width,
+            target.height, target.stride));
+        damage_.forget();
+    }
+    if (redraw == Redraw::Whole) damage_.forget();
+    paintChanges(surface_.get(), list, target.width, target.height);
+    return changed_;
+}
+
+bool Compositor::paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height) {
+    changed_ = damage_.update(list);
+    if (changed_.empty()) return false;
+    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, width, height};
+
+    ContextPtr cr(cairo_create(surface));
     for (const PixelBox& box : changed_) {
         cairo_save(cr.get());
         // Whole-pixel boxes keep Cairo on its fast path.
@@ -62,9 +84,8 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
         cairo_restore(cr.get());
     }
     cr.reset();
-    cairo_surface_flush(surface_.get());
-    ++frame_.version;
-    return frame_;
+    cairo_surface_flush(surface);
+    return true;
 }
 
 void Compositor::paintOver(Bitmap& picture, const DrawList& list) {

@@ -1,6 +1,7 @@
 // The software compositor of the headless backend: a draw list painted into one frame, and PNGs.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,17 @@
 #include "backends/render/FrameDamage.hpp"
 
 namespace vimble {
+
+// Pixels a caller owns and keeps between frames (a window's own), 32 bits a pixel, xRGB or ARGB in
+// the layout of Cairo's (premultiplied) ARGB32.
+struct PixelTarget {
+    std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    bool opaque = true;  // the alpha byte is unused: the frame is opaque anyway
+    bool operator==(const PixelTarget&) const = default;
+};
 
 class Compositor {
 public:
@@ -20,6 +32,11 @@ public:
     // Composites into an ARGB32 frame of the list's size; the frame stays valid until the next call.
     // Either way the frame is the same: pixels outside the changed areas already hold the list.
     const Bitmap& composite(const DrawList& list, Redraw redraw = Redraw::ChangedAreas);
+    // As composite(), into the target instead of a frame of its own, so no frame is allocated; the
+    // list must be the target's size. A target other than the last call's is composited whole.
+    // Returns the areas composited.
+    const std::vector<PixelBox>& compositeInto(const DrawList& list, const PixelTarget& target,
+                                               Redraw redraw = Redraw::ChangedAreas);
     // The areas the last call composited (the whole frame after a resize, none when nothing changed).
     const std::vector<PixelBox>& changedAreas() const { return changed_; }
     // Composites the list's quads over what an ARGB32 bitmap holds, as composite() would over the
@@ -29,11 +46,14 @@ public:
 private:
     // The list over one box of the frame, clipped to it; over the background unless `over`.
     static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box, bool over = false);
+    // Composites the changed areas of the list onto the surface; false when none changed.
+    bool paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height);
 
     Bitmap frame_;
     SurfacePtr surface_;
     FrameDamage damage_;
     std::vector<PixelBox> changed_;
+    PixelTarget target_;  // the last compositeInto's, with surface_ over it
 };
 
 // Writes the frame as a PNG; returns "" or a message naming the file and what went wrong.

@@ -1,5 +1,5 @@
-// Composites the frame on the CPU and copies only its changed areas into the window's own pixels:
-// the way to show the game where GL would itself run on the CPU.
+// Composites the frame on the CPU straight into the window's own pixels and pushes only the
+// rectangles that changed: the way to show the game where GL would itself run on the CPU.
 #pragma once
 
 #include <SDL.h>
@@ -23,15 +23,21 @@ public:
     double compositedShare(const DrawList& list) const override {
         return shareOfStage(compositor_.changedAreas(), list.width, list.height);
     }
-    void showWholeNextFrame() override { shown_ = 0; }
-    // The rectangles the last draw() copied and present() pushes, in window pixels.
+    // The window system lost what it showed (uncovered): the window's pixels, still ours, go out whole.
+    void showWholeNextFrame() override { pushWhole_ = true; }
+    // The rectangles the last draw() changed and present() pushes, in window pixels.
     const std::vector<SDL_Rect>& changedRects() const { return rects_; }
 
 private:
+    // Where the window's pixels are not the compositor's 32-bit layout at the list's size: the
+    // compositor's own frame, converted area by area.
+    void copyFromFrame(const DrawList& list, SDL_Surface* surface);
+
     SDL_Window* window_;
     Compositor compositor_;
-    SDL_Surface* surface_ = nullptr;  // the window's, as last seen
-    std::uint64_t shown_ = 0;         // the frame version the window holds; 0: none yet
+    SDL_Surface* surface_ = nullptr;  // the window's, as last seen: another one holds nothing yet
+    bool pushWhole_ = true;
+    std::uint64_t shown_ = 0;  // copying: the frame version the window holds
     std::vector<SDL_Rect> rects_;
 };
 

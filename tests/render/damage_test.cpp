@@ -227,6 +227,29 @@ TEST(ChangedAreas, EveryFrameIsTheFrameCompositedWhole) {
     EXPECT_GT(partial, 100) << "most frames change only part of the stage";
 }
 
+// A window's own xRGB pixels, kept between frames, composited only where the list changed.
+TEST(ChangedAreas, TheCallersPixelsHoldEveryFrameWhole) {
+    RenderFixture f;
+    RestlessScene scene(f);
+    Compositor into, whole;
+    const int width = 240, height = 320, stride = width * 4;
+    std::vector<std::uint8_t> window(static_cast<size_t>(stride) * height, 0x5A);
+    const PixelTarget target{window.data(), width, height, stride, true};
+    for (int frame = 0; frame < 120; ++frame) {
+        scene.change();
+        const DrawList& list = f.renderer.build(f.stage);
+        into.compositeInto(list, target);
+        const Bitmap& reference = whole.composite(everyQuadBlended(list), Compositor::Redraw::Whole);
+        int wrong = 0;
+        for (size_t i = 0; i < window.size(); i += 4)
+            wrong += std::memcmp(&window[i], &reference.pixels[i], 3) != 0;  // the alpha byte is unused
+        ASSERT_EQ(wrong, 0) << "frame " << frame;
+    }
+    const DrawList& still = f.renderer.build(f.stage);
+    into.compositeInto(still, target);
+    EXPECT_TRUE(into.changedAreas().empty()) << "nothing changed, nothing composited";
+}
+
 TEST(ChangedAreas, AFrameWithoutChangesCompositesNothing) {
     RenderFixture f;
     f.box(10, 10, 50, 50, 0xff0000, 8);

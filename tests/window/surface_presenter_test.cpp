@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
@@ -38,10 +39,10 @@ DrawList listOf(std::vector<DrawQuad> quads) {
 
 // A window of SDL's dummy video driver, whose window surface is plain memory.
 struct DummyWindow {
-    DummyWindow() {
+    explicit DummyWindow(int width = kWidth, int height = kHeight) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (ok) window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, 0);
+        if (ok) window = SDL_CreateWindow("test", 0, 0, width, height, 0);
     }
     ~DummyWindow() {
         if (window) SDL_DestroyWindow(window);
@@ -109,6 +110,25 @@ TEST(SurfacePresenter, CopiesOnlyWhatChangedAndEveryFrameShowsWhole) {
     presenter.showWholeNextFrame();  // uncovered: the window's pixels are gone
     presenter.draw(listOf(frames[4].quads));
     EXPECT_EQ(pixelArea(presenter.changedRects()), kWidth * kHeight);
+}
+
+// A list of another size than the window (a resize on its way): the part that fits is shown.
+TEST(SurfacePresenter, AListOfAnotherSizeShowsWhereItFits) {
+    DummyWindow window(100, 80);
+    ASSERT_NE(window.window, nullptr) << SDL_GetError();
+    SurfacePresenter presenter(window.window);
+    DrawList list = listOf({{square(10, 0xFFC02020), Matrix::translate(85, 70), 1, {}}});
+    presenter.draw(list);
+    EXPECT_EQ(pixelArea(presenter.changedRects()), 100 * 80);
+    Compositor whole;
+    const Bitmap& expected = whole.composite(list);
+    for (auto [x, y] : {std::pair{0, 0}, {90, 75}, {99, 79}, {84, 69}}) {
+        std::uint32_t p;
+        std::memcpy(&p, &expected.pixels[static_cast<size_t>(y) * expected.stride + 4 * x], 4);
+        EXPECT_EQ(window.pixel(x, y), p & 0xFFFFFF) << x << ", " << y;
+    }
+    presenter.draw(list);
+    EXPECT_TRUE(presenter.changedRects().empty());
 }
 
 TEST(PresenterChoice, FollowsWhatTheRendererReallyDrawsWith) {
