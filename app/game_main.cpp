@@ -61,6 +61,7 @@ int runGame(const GameOptions& options, TraceClock::time_point started) {
                                 .height = options.height,
                                 .soundDir = files / "sounds",
                                 .prefsFile = desktopPrefsFile(dataDir),
+                                .glCacheFile = dataDir / "gl-renderer",
                                 .fontsDir = files / "fonts",
                                 .presenter = options.presenter,
                                 .logInput = options.logInput,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "backends/sdl/PresenterChoice.hpp"
@@ -77,6 +78,30 @@ std::optional<std::string> GlProbe::result(std::chrono::milliseconds timeout) {
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
+}
+
+std::string glDisplayKey() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* display =
+        SDL_getenv(driver && std::string_view(driver) == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY");
+    return std::string(driver ? driver : "") + " " + (display ? display : "");
+}
+
+std::optional<std::string> readGlProbeCache(const std::filesystem::path& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    if (file.empty() || !std::getline(in, line)) return std::nullopt;
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos || line.compare(0, tab, key) != 0) return std::nullopt;
+    return line.substr(tab + 1);
+}
+
+void writeGlProbeCache(const std::filesystem::path& file, const std::string& key,
+                       const std::string& renderer) {
+    if (file.empty() || renderer.find('\n') != std::string::npos) return;
+    if (readGlProbeCache(file, key) == renderer) return;
+    // Only a hint for the next start: a file that cannot be written costs that start the wait.
+    std::ofstream(file, std::ios::trunc) << key << '\t' << renderer << '\n';
 }
 
 int printGlRenderer() {

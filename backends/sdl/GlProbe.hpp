@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ private:
     pid_t child_ = -1;
     int output_ = -1;
 };
+
+// What the last start's probe found on the same display, remembered in a small file so the next
+// start need not wait for it: one line, the display's key, a tab, the GL renderer.
+std::string glDisplayKey();  // the video driver and the display it opened
+std::optional<std::string> readGlProbeCache(const std::filesystem::path& file, const std::string& key);
+void writeGlProbeCache(const std::filesystem::path& file, const std::string& key,
+                       const std::string& renderer);
 
 // What the probe process runs: a hidden window's GL context, its GL_RENDERER on standard output.
 // Returns the exit code: 0 when it printed one.

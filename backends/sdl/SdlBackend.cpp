@@ -133,8 +133,10 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     platform_.sound().setMuted(prefs_.muted);
     // Whether GL would draw on the CPU is asked of another process: loaded here, a software GL
     // driver would hold 60 MB or more of the game's memory only to be put aside.
-    if (options_.presenter.empty() && renderDriver_ >= 0 && renderDriverName_.rfind("opengl", 0) == 0)
+    if (options_.presenter.empty() && renderDriver_ >= 0 && renderDriverName_.rfind("opengl", 0) == 0) {
         glProbe_.emplace();
+        glCached_ = readGlProbeCache(options_.glCacheFile, glDisplayKey());
+    }
     wakeEvent_ = SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<std::uint32_t>(-1)) wakeEvent_ = SDL_USEREVENT;
     raiseEvent_ = SDL_RegisterEvents(1);
@@ -186,10 +188,16 @@ SDL_Window* SdlBackend::openWindow() {
 void SdlBackend::makePresenter() {
     const std::string& wanted = options_.presenter;
     const std::string firstDriver = renderDriver_ >= 0 ? renderDriverName_ : "";
-    std::string gl;
-    if (glProbe_) gl = glProbe_->result(std::chrono::milliseconds(3000)).value_or("");
-    glProbe_.reset();
+    // The last start's answer on this display spares the wait; this start's probe, asked at the
+    // end, is remembered for the next one.
+    std::string gl = glCached_.value_or("");
+    if (glProbe_ && !glCached_) {
+        gl = glProbe_->result(std::chrono::milliseconds(3000)).value_or("");
+        if (!gl.empty()) writeGlProbeCache(options_.glCacheFile, glDisplayKey(), gl);
+        glProbe_.reset();
+    }
     presenterChoice_ = choosePresenterKind(wanted, firstDriver, gl);
+    if (glCached_) presenterChoice_.why += ", as the last start found it";
     if (presenterChoice_.kind != PresenterKind::Surface) {
         if (renderDriver_ >= 0)
             renderer_.reset(SDL_CreateRenderer(window_.get(), renderDriver_, kRendererFlags));
@@ -493,6 +501,9 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
     std::signal(SIGTERM, SIG_IGN);
     notify(runtime, activity_.onQuit(), " (closing)");
     savePrefs();
+    if (glProbe_)
+        if (std::optional<std::string> gl = glProbe_->result(std::chrono::milliseconds(500)))
+            writeGlProbeCache(options_.glCacheFile, glDisplayKey(), *gl);
     if (options_.timeDraw)
         std::printf("draw timing (%s presenter): %s\n", presenterName().data(), timer_.summary().c_str());
     std::fflush(stdout);

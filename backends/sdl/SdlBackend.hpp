@@ -45,11 +45,12 @@ struct WindowOptions {
     int width = 0;  // window size, in the window system's units; 0: as remembered, or fitted to the screen
     int height = 0;
     std::filesystem::path soundDir;
-    std::filesystem::path prefsFile;  // the desktop preferences, read at start and written at the end
-    std::filesystem::path fontsDir;   // for the simulated phone's own screens
-    std::string presenter;            // "geometry", "composite", "surface", or "" to choose from the GPU
-    bool logInput = false;            // print pointer events, keys, resizes and app notices on stdout
-    bool timeDraw = false;            // print frame stage timings on exit
+    std::filesystem::path prefsFile;    // the desktop preferences, read at start and written at the end
+    std::filesystem::path glCacheFile;  // what the last start's GL probe found
+    std::filesystem::path fontsDir;     // for the simulated phone's own screens
+    std::string presenter;              // "geometry", "composite", "surface", or "" to choose from the GPU
+    bool logInput = false;              // print pointer events, keys, resizes and app notices on stdout
+    bool timeDraw = false;              // print frame stage timings on exit
 };
 
 class SdlBackend {
@@ -156,7 +157,8 @@ private:
     SdlPlatform platform_;
     std::unique_ptr<Presenter> presenter_;
     PresenterChoice presenterChoice_;
-    std::optional<GlProbe> glProbe_;  // asked while the game loads, until the presenter is chosen
+    std::optional<GlProbe> glProbe_;       // asked while the game loads; its answer remembered at the end
+    std::optional<std::string> glCached_;  // the last start's answer on this display
     // The first frame, stepped and built while the renderer was made, until run() shows it.
     // Anything that changes the stage or builds another list first drops it.
     struct PreparedFrame {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
+#include "backends/sdl/GlProbe.hpp"
 #include "backends/sdl/PresenterChoice.hpp"
 #include "backends/sdl/SurfacePresenter.hpp"
 
@@ -158,6 +160,21 @@ TEST(PresenterChoice, FollowsWhatTheRendererReallyDrawsWith) {
             << c.wanted << " / " << c.renderer << " / " << c.gl << ": " << choice.why;
         EXPECT_FALSE(choice.why.empty());
     }
+}
+
+TEST(GlProbeCache, RemembersTheAnswerForTheSameDisplayOnly) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "gl-renderer-test";
+    std::filesystem::remove(file);
+    EXPECT_EQ(readGlProbeCache(file, "x11 :0"), std::nullopt) << "no file yet";
+    writeGlProbeCache(file, "x11 :0", "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(readGlProbeCache(file, "x11 :0"), "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(readGlProbeCache(file, "x11 :1"), std::nullopt) << "another display may have another GPU";
+    writeGlProbeCache(file, "x11 :1", "AMD Radeon RX 6600");
+    EXPECT_EQ(readGlProbeCache(file, "x11 :1"), "AMD Radeon RX 6600");
+    EXPECT_EQ(readGlProbeCache(file, "x11 :0"), std::nullopt) << "the last display's answer alone is kept";
+    writeGlProbeCache(file, "x11 :1", "two\nlines");
+    EXPECT_EQ(readGlProbeCache(file, "x11 :1"), "AMD Radeon RX 6600") << "a name that would break the file";
+    std::filesystem::remove(file);
 }
 
 }  // namespace
