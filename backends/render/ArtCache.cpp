@@ -93,7 +93,7 @@ void mixMatrix(std::uint64_t& h, const Matrix& m) {
 }
 
 // Everything a masked picture depends on: every element's content, transform, alpha and visibility.
-void mixTree(std::uint64_t& h, const Element& e, const Matrix& m) {
+void mixTree(std::uint64_t& h, const Element& e, const Matrix& m, bool withMask = true) {
     mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&e)));
     mix(h, e.contentVersion());
     mixMatrix(h, m);
@@ -103,7 +103,7 @@ void mixTree(std::uint64_t& h, const Element& e, const Matrix& m) {
         const Element& c = *e.getChildAt(i);
         mixTree(h, c, m * c.localMatrix());
     }
-    if (const Element* mask = e.mask()) mixTree(h, *mask, mask->concatenatedMatrix());
+    if (const Element* mask = e.mask(); mask && withMask) mixTree(h, *mask, mask->concatenatedMatrix());
 }
 
 void boundsOfTree(BoundsBuilder& bb, const Element& e, const Matrix& m) {
@@ -514,25 +514,36 @@ std::optional<Rect> ArtCache::opaqueOnStage(const Element& e, const DrawQuad& q)
 std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect) {
     const Element* mask = e.mask();
     if (!mask) return std::nullopt;
+    // Drawn at the nearest whole pixel, as sliding pictures are placed, and keyed on where the
+    // subtree and its mask lie in the picture, not on the stage: a masked part sliding in (the
+    // purchase confirmation's rays as its box rises) is painted once, not every frame.
+    const Matrix shift = Matrix::translate(std::round(m.tx) - m.tx, std::round(m.ty) - m.ty);
+    const Matrix maskAt = shift * mask->concatenatedMatrix();
     BoundsBuilder bb;
-    boundsOfTree(bb, *mask, mask->concatenatedMatrix());
+    boundsOfTree(bb, *mask, maskAt);
     if (!bb.any()) return std::nullopt;
-    Rect region = intersect(pixelBox(bb.rect()), stageRect);
-    if (region.empty()) return std::nullopt;
+    const Rect whole = pixelBox(bb.rect());
+    // One of a quarter of the stage or less is kept whole, so coming in from beyond the stage's
+    // edge changes nothing in it; a larger one is cut to the stage.
+    const bool small = whole.width * whole.height <= stageRect.width * stageRect.height / 4;
+    const Rect region = small ? whole : intersect(whole, stageRect);
+    if (intersect(region, stageRect).empty()) return std::nullopt;
+    const Matrix toDevice = Matrix::translate(-region.x, -region.y);
 
     std::uint64_t key = 0;
-    mixTree(key, e, m);
-    for (double v : {region.x, region.y, region.width, region.height}) mix(key, v);
+    mixTree(key, e, toDevice * shift * m, false);
+    mixTree(key, *mask, toDevice * maskAt);
+    for (double v : {region.width, region.height}) mix(key, v);
 
     MaskedEntry& entry = masked_[&e];
     if (entry.owner.get() != &e) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
     entry.lastFrame = frame_;
     if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
-        entry.origin = {region.x, region.y};
         entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
-        maskedLater_.push_back({entry.bitmap, &e, m, region});
+        maskedLater_.push_back({entry.bitmap, &e, m, toDevice * shift});
     }
+    entry.origin = {region.x, region.y};
     DrawQuad q;
     q.bitmap = entry.bitmap;
     q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
@@ -544,13 +555,12 @@ void ArtCache::paintMasked(const MaskedLater& later) {
     allocatePixels(bitmap);
     SurfacePtr surface = surfaceOver(bitmap);
     ContextPtr cr(cairo_create(surface.get()));
-    Matrix toDevice = Matrix::translate(-later.region.x, -later.region.y);
     const Element& mask = *later.element->mask();
     cairo_new_path(cr.get());
-    appendMaskPath(cr.get(), mask, toDevice * mask.concatenatedMatrix());
+    appendMaskPath(cr.get(), mask, later.toDevice * mask.concatenatedMatrix());
     cairo_identity_matrix(cr.get());
     cairo_clip(cr.get());
-    paintTree(cr.get(), *later.element, toDevice * later.m, true);
+    paintTree(cr.get(), *later.element, later.toDevice * later.m, true);
     cr.reset();
     cairo_surface_flush(surface.get());
 }

@@ -106,8 +106,8 @@ private:
     struct MaskedLater {
         std::shared_ptr<Bitmap> bitmap;
         const Element* element;
-        Matrix m;     // the element's stage matrix
-        Rect region;  // the picture's box on the stage
+        Matrix m;         // the element's stage matrix
+        Matrix toDevice;  // from the stage to the picture's pixels
     };
 
     // The element as a flat rectangle with whole-pixel edges on the stage, when it is one: a quad

@@ -645,6 +645,44 @@ TEST(Raster, ShapedMaskCutsTheSubtreeIntoOnePicture) {
     EXPECT_NE(f.renderer.build(f.stage).quads[0].bitmap, picture);
 }
 
+// A masked part and its mask inside one box that slides in from beyond the stage's edge, as a
+// popup's box rises: painted once, then only placed, and showing what a picture drawn there anew
+// shows.
+TEST(Raster, AMaskedPartSlidingWithItsMaskIsPaintedOnce) {
+    auto build = [](RenderFixture& f, double y) -> std::pair<Element&, Element&> {
+        Element& holder = f.add(std::make_unique<Element>());
+        Element& content = holder.addChild(std::make_unique<Element>());
+        content.graphics().beginFill(0xff0000);
+        content.graphics().drawRect(0, 0, 80, 60);
+        content.graphics().endFill();
+        Element& mask = holder.addChild(std::make_unique<Element>());
+        mask.graphics().beginFill(0xffffff);
+        mask.graphics().drawCircle(40, 30, 28);
+        mask.graphics().endFill();
+        content.setMask(&mask);
+        holder.x = 60.25;
+        holder.y = y;
+        return {holder, mask};
+    };
+    RenderFixture f;
+    auto [holder, mask] = build(f, 170.4);  // half of it below the stage
+    f.frame();
+    int painted = 0;
+    for (double y = 170.4; y > 100; y -= 7.3) {
+        holder.y = y;
+        f.frame();
+        painted += f.renderer.rasterisedLastBuild();
+    }
+    EXPECT_EQ(painted, 0) << "only placed again as it slides";
+    RenderFixture fresh;
+    build(fresh, holder.y);
+    EXPECT_LE(largestDifference(f.frame(), fresh.frame()), 1);
+
+    mask.x = 5;  // the mask moves over the part: another cut
+    f.frame();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+}
+
 TEST(Raster, GradientsAndStrokesAreDrawn) {
     RenderFixture f;
     auto e = std::make_unique<Element>();
