@@ -1,4 +1,5 @@
-// The window's textured-quad presenter shows what the compositor's screenshots show.
+// The window's presenters show what the compositor's screenshots show; the one that composites into
+// the window's own pixels copies and pushes only what changed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/render/Compositor.hpp"
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
+#include "backends/sdl/SurfacePresenter.hpp"
 #include "backends/sdl/TextureCache.hpp"
 
 namespace vimble {
@@ -182,6 +185,111 @@ TEST(TextureCache, ConvertsPremultipliedPixelsToStraightAlpha) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(straightAlpha(c.premultiplied), c.straight) << std::hex << c.premultiplied;
+}
+
+// A flat square of one premultiplied colour.
+std::shared_ptr<Bitmap> square(int side, std::uint32_t argb) {
+    auto b = std::make_shared<Bitmap>();
+    b->width = b->height = side;
+    b->stride = side * 4;
+    b->pixels.resize(static_cast<size_t>(b->stride) * side);
+    for (size_t i = 0; i < b->pixels.size(); i += 4) std::memcpy(&b->pixels[i], &argb, 4);
+    b->version = 1;
+    return b;
+}
+
+// A window of SDL's dummy video driver, whose window surface is plain memory.
+struct DummyWindow {
+    explicit DummyWindow(int width = kWidth, int height = kHeight) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (ok) window = SDL_CreateWindow("test", 0, 0, width, height, 0);
+    }
+    ~DummyWindow() {
+        if (window) SDL_DestroyWindow(window);
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::uint32_t pixel(int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        std::uint32_t p;
+        std::memcpy(&p, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x, 4);
+        return p & 0xFFFFFF;
+    }
+    bool ok = false;
+    SDL_Window* window = nullptr;
+};
+
+int pixelArea(const std::vector<SDL_Rect>& rects) {
+    int area = 0;
+    for (const SDL_Rect& r : rects) area += r.w * r.h;
+    return area;
+}
+
+TEST(SurfacePresenter, CopiesOnlyWhatChangedAndEveryFrameShowsWhole) {
+    DummyWindow window;
+    ASSERT_NE(window.window, nullptr) << SDL_GetError();
+    SurfacePresenter presenter(window.window);
+    auto red = square(10, 0xFFC02020);
+    auto glass = square(10, 0x80004000);  // half-transparent, premultiplied
+    struct Frame {
+        const char* what;
+        std::vector<DrawQuad> quads;
+        int maxPushed;  // pixels pushed to the screen at most; -1: the whole window
+    };
+    const Frame frames[] = {
+        {"the first frame goes out whole", {{red, Matrix::translate(10, 10), 1, {}}}, -1},
+        {"nothing changed: nothing is pushed", {{red, Matrix::translate(10, 10), 1, {}}}, 0},
+        {"one square moves: one box round its old and new places",
+         {{red, Matrix::translate(30, 10), 1, {}}},
+         32 * 12},
+        {"a translucent square over it",
+         {{red, Matrix::translate(30, 10), 1, {}}, {glass, Matrix::translate(35, 15), 1, {}}},
+         12 * 12},
+        {"the same again",
+         {{red, Matrix::translate(30, 10), 1, {}}, {glass, Matrix::translate(35, 15), 1, {}}},
+         0},
+    };
+    for (const Frame& f : frames) {
+        DrawList list = listOf(f.quads);
+        presenter.draw(list);
+        presenter.present();
+        if (f.maxPushed < 0)
+            EXPECT_EQ(pixelArea(presenter.changedRects()), kWidth * kHeight) << f.what;
+        else
+            EXPECT_LE(pixelArea(presenter.changedRects()), f.maxPushed) << f.what;
+        Compositor whole;
+        const Bitmap& expected = whole.composite(list, Compositor::Redraw::Whole);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, &expected.pixels[static_cast<size_t>(y) * expected.stride + 4 * x], 4);
+                wrong += window.pixel(x, y) != (p & 0xFFFFFF);
+            }
+        EXPECT_EQ(wrong, 0) << f.what;
+    }
+    presenter.showWholeNextFrame();  // uncovered: the window's pixels are gone
+    presenter.draw(listOf(frames[4].quads));
+    EXPECT_EQ(pixelArea(presenter.changedRects()), kWidth * kHeight);
+}
+
+// A list of another size than the window (a resize on its way): the part that fits is shown.
+TEST(SurfacePresenter, AListOfAnotherSizeShowsWhereItFits) {
+    DummyWindow window(100, 80);
+    ASSERT_NE(window.window, nullptr) << SDL_GetError();
+    SurfacePresenter presenter(window.window);
+    DrawList list = listOf({{square(10, 0xFFC02020), Matrix::translate(85, 70), 1, {}}});
+    presenter.draw(list);
+    EXPECT_EQ(pixelArea(presenter.changedRects()), 100 * 80);
+    Compositor whole;
+    const Bitmap& expected = whole.composite(list);
+    for (auto [x, y] : {std::pair{0, 0}, {90, 75}, {99, 79}, {84, 69}}) {
+        std::uint32_t p;
+        std::memcpy(&p, &expected.pixels[static_cast<size_t>(y) * expected.stride + 4 * x], 4);
+        EXPECT_EQ(window.pixel(x, y), p & 0xFFFFFF) << x << ", " << y;
+    }
+    presenter.draw(list);
+    EXPECT_TRUE(presenter.changedRects().empty());
 }
 
 }  // namespace
