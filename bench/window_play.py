@@ -4,7 +4,7 @@ The window runs on its own wall clock, so the play-through's advances are waits 
 JSON object: the idle main menu's CPU, the frames over 16.7 ms, the worst frame, the first frame
 of a warm start, the peak resident memory and the presenter the window chose.
 
-Usage: python3 bench/window_play.py VIMBLE [--trace FILE]
+Usage: python3 bench/window_play.py VIMBLE [--trace FILE] [--presenter NAME]
 """
 import argparse
 import json

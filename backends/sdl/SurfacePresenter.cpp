@@ -3,7 +3,6 @@
 #include "backends/sdl/SurfacePresenter.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vimble {
 
