@@ -19,14 +19,4 @@ std::array<std::uint8_t, 20> sha1(std::string_view bytes) {
     return out;
 }
 
-std::string sha1HexUpper(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (std::uint8_t b : sha1(bytes)) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0xF];
-    }
-    return hex;
-}
-
 }  // namespace vimble

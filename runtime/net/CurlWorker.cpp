@@ -1,10 +1,12 @@
 // The network thread's loop: start what was submitted, drop what was aborted, let libcurl move every
 // transfer on, post what finished, then sleep in curl_multi_poll until a socket or a wake-up needs it.
-#include "runtime/net/CurlWorker.hpp"
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+
+#include "runtime/net/NetworkWorker.hpp"
 
 namespace vimble {
 
@@ -22,7 +24,7 @@ struct EasyDeleter {
 
 }  // namespace
 
-struct CurlWorker::Transfer {
+struct NetworkWorker::Transfer {
     std::uint64_t id = 0;
     std::unique_ptr<CURL, EasyDeleter> easy;
     std::string url;
@@ -81,7 +83,7 @@ HttpResponse failure(std::string error) {
 
 }  // namespace
 
-size_t CurlWorker::keepBody(char* data, size_t size, size_t count, void* transfer) {
+size_t NetworkWorker::keepBody(char* data, size_t size, size_t count, void* transfer) {
     auto& t = *static_cast<Transfer*>(transfer);
     size_t bytes = size * count;
     if (t.body.size() + bytes > kMaxBodyBytes) {
@@ -92,7 +94,7 @@ size_t CurlWorker::keepBody(char* data, size_t size, size_t count, void* transfe
     return bytes;
 }
 
-CurlWorker::CurlWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(nullptr) {
+NetworkWorker::NetworkWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(nullptr) {
     // libcurl counts these, so every worker sets it up and tears it down; it is built thread-safe.
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         throw std::runtime_error("the HTTP library cannot be set up");
@@ -110,7 +112,7 @@ CurlWorker::CurlWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(null
     }
 }
 
-CurlWorker::~CurlWorker() {
+NetworkWorker::~NetworkWorker() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -121,7 +123,7 @@ CurlWorker::~CurlWorker() {
     curl_global_cleanup();
 }
 
-void CurlWorker::submit(std::uint64_t id, const HttpRequest& request) {
+void NetworkWorker::submit(std::uint64_t id, const HttpRequest& request) {
     {
         std::lock_guard lock(mutex_);
         unfinished_.insert(id);
@@ -130,7 +132,7 @@ void CurlWorker::submit(std::uint64_t id, const HttpRequest& request) {
     curl_multi_wakeup(multi_);
 }
 
-void CurlWorker::abort(std::uint64_t id) {
+void NetworkWorker::abort(std::uint64_t id) {
     {
         std::lock_guard lock(mutex_);
         if (unfinished_.erase(id) == 0) return;
@@ -145,17 +147,17 @@ void CurlWorker::abort(std::uint64_t id) {
     curl_multi_wakeup(multi_);
 }
 
-std::vector<FinishedRequest> CurlWorker::takeFinished() {
+std::vector<FinishedRequest> NetworkWorker::takeFinished() {
     std::lock_guard lock(mutex_);
     return std::exchange(finished_, {});
 }
 
-bool CurlWorker::waitIdle(Ms limit) {
+bool NetworkWorker::waitIdle(Ms limit) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return unfinished_.empty(); });
 }
 
-void CurlWorker::post(std::uint64_t id, HttpResponse response) {
+void NetworkWorker::post(std::uint64_t id, HttpResponse response) {
     {
         std::lock_guard lock(mutex_);
         if (unfinished_.erase(id) == 0) return;  // aborted while it finished
@@ -164,7 +166,7 @@ void CurlWorker::post(std::uint64_t id, HttpResponse response) {
     changed_.notify_all();
 }
 
-void CurlWorker::startTransfer(Job& job) {
+void NetworkWorker::startTransfer(Job& job) {
     const HttpRequest& request = job.request;
     if (request.method != "GET" && request.method != "HEAD")
         return post(job.id, failure("the method \"" + request.method + "\" is not supported"));
@@ -191,7 +193,7 @@ void CurlWorker::startTransfer(Job& job) {
     running_.push_back(std::move(t));
 }
 
-void CurlWorker::collectDone() {
+void NetworkWorker::collectDone() {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -224,7 +226,7 @@ void CurlWorker::collectDone() {
     }
 }
 
-void CurlWorker::run() {
+void NetworkWorker::run() {
     for (;;) {
         std::deque<Job> jobs;
         std::vector<std::uint64_t> aborted;

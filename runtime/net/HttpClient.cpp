@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/net/CurlWorker.hpp"
+#include "runtime/net/NetworkWorker.hpp"
 
 namespace vimble {
 
@@ -15,8 +15,8 @@ HttpClient::~HttpClient() {
     shutdown();
 }
 
-CurlWorker& HttpClient::worker() {
-    if (!worker_) worker_ = std::make_unique<CurlWorker>(timeouts_);
+NetworkWorker& HttpClient::worker() {
+    if (!worker_) worker_ = std::make_unique<NetworkWorker>(timeouts_);
     return *worker_;
 }
 

@@ -15,7 +15,7 @@
 
 namespace vimble {
 
-class CurlWorker;
+class NetworkWorker;
 struct FinishedRequest;
 
 // Ids are never reused: a stale handle cancels nothing.
@@ -72,7 +72,7 @@ private:
     };
     void record(const Pending& p, const nlohmann::json& outcome) const;
     void drop(std::map<std::uint64_t, Pending>::iterator it);
-    CurlWorker& worker();
+    NetworkWorker& worker();
 
     Recorder record_;
     HttpTimeouts timeouts_;
@@ -85,7 +85,7 @@ private:
     std::uint64_t nextId_ = 1;
     bool shutDown_ = false;
     // Started on the first request, so runtimes that never go online run no thread.
-    std::unique_ptr<CurlWorker> worker_;
+    std::unique_ptr<NetworkWorker> worker_;
 };
 
 }  // namespace vimble

@@ -1,10 +1,10 @@
 // The network thread (private to runtime/net; the game sees HttpClient): one libcurl multi handle running
-// every transfer, fed and drained under a lock.
+// every transfer, fed and drained under a lock. The browser links its own implementation, so no
+// libcurl type shows here.
 #pragma once
 
-#include <curl/curl.h>
-
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -22,14 +22,14 @@ struct FinishedRequest {
     HttpResponse response;
 };
 
-class CurlWorker {
+class NetworkWorker {
 public:
     // Starts the thread. Throws std::runtime_error when libcurl cannot be set up.
-    explicit CurlWorker(HttpTimeouts timeouts);
+    explicit NetworkWorker(HttpTimeouts timeouts);
     // Stops the thread without waiting for any transfer: those still running are abandoned.
-    ~CurlWorker();
-    CurlWorker(const CurlWorker&) = delete;
-    CurlWorker& operator=(const CurlWorker&) = delete;
+    ~NetworkWorker();
+    NetworkWorker(const NetworkWorker&) = delete;
+    NetworkWorker& operator=(const NetworkWorker&) = delete;
 
     // Both return at once; the work happens on the thread.
     void submit(std::uint64_t id, const HttpRequest& request);
@@ -56,7 +56,8 @@ private:
     void post(std::uint64_t id, HttpResponse response);
 
     const HttpTimeouts timeouts_;
-    CURLM* multi_;  // used by the thread alone, but for curl_multi_wakeup
+    void* multi_;  // libcurl's CURLM (void by libcurl's definition); the thread's alone, but for
+                   // curl_multi_wakeup
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> submitted_;

@@ -1,0 +1,37 @@
+# The browser build's programs. For now the headless driver, run by Node on the host's files (so
+# its data folder, art and screenshots are where a test looks for them), with a launcher beside it
+# that takes the same options as the desktop's vimble-drive; the driver scripts are its tests.
+# The libraries are static, so Cairo brings its own dependencies (pixman, libpng, zlib) along.
+target_link_directories(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARY_DIRS})
+target_link_libraries(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARIES})
+
+# The window backend is the page's, which is not built yet.
+set_target_properties(vimble_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
+
+set_target_properties(vimble-drive PROPERTIES SUFFIX .js)
+# The paint threads start from a pool made before main, since main blocks on standard input and a
+# new worker would only start once it returned.
+target_link_options(vimble-drive PRIVATE -sNODERAWFS=1 -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=1)
+
+# Node fetches the .wasm with its own fetch, which cannot read a file, unless told not to.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/vimble-drive
+     CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/vimble-drive.js\" \"$@\"\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(VIMBLE_TESTS)
+  enable_testing()
+  set(drive ${CMAKE_BINARY_DIR}/vimble-drive)
+  set(tests ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME web_driver_protocol COMMAND python3 ${tests}/driver_protocol_test.py ${drive})
+  add_test(NAME web_challenge_script COMMAND python3 ${tests}/challenge_script_test.py ${drive})
+  add_test(NAME web_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${drive})
+endif()
+
+# The same offline game played by the desktop's driver, for screenshots and records to compare;
+# the desktop build is the ci preset's unless VIMBLE_NATIVE_BUILD names another.
+set(VIMBLE_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/ci CACHE PATH "A desktop build folder, for the web tests to compare with")
+if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
+  add_test(NAME web_native_pixels
+           COMMAND python3 ${tests}/web/native_pixels_test.py ${drive} ${VIMBLE_NATIVE_BUILD}/vimble-drive
+                   ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+endif()
