@@ -1,28 +1,127 @@
-// The browser build's network thread, for now without a network: every request fails at once as an
-// input/output error, as a phone without a connection answers, so the game shows its offline paths.
+// The browser build's network thread: one request at a time, each made synchronously on this
+// thread (never the game's), so the game sees the desktop's asynchronous requests, time-outs, size
+// cap and failures. In a page the thread is a web worker, where a synchronous XMLHttpRequest is
+// allowed and keeps its time-out; under Node (the driver) a child Node process makes the request.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "runtime/net/NetworkWorker.hpp"
 
+namespace {
+
+constexpr int kMaxBodyBytes = 1 << 20;  // as the desktop's
+
+// Answers "STATUS\nBODY", or "!" and what went wrong, in memory the caller frees.
+// clang-format off
+EM_JS(char*, vimbleHttpRequest, (const char* methodText, const char* urlText, int totalMs, int maxBytes), {
+    var method = UTF8ToString(methodText), url = UTF8ToString(urlText);
+    var answer;
+    try {
+        if (typeof XMLHttpRequest != "undefined") {
+            var x = new XMLHttpRequest();
+            x.open(method, url, false);
+            x.timeout = totalMs;
+            x.send();
+            // A status of 0 is a failed connection, or a site that does not let this page read it.
+            if (!x.status) throw new Error("no answer (no connection, or the site does not share it with this page)");
+            answer = {status: x.status, body: method == "HEAD" ? "" : x.responseText};
+        } else {
+            var script = "const [m, u, max] = process.argv.slice(1);" +
+                "const lib = u.startsWith('https:') ? require('https') : require('http');" +
+                "const say = a => { process.stdout.write(JSON.stringify(a)); process.exit(0); };" +
+                "const req = lib.request(u, {method: m, headers: {'User-Agent': 'Vimble'}}, res => {" +
+                "  const parts = []; let n = 0;" +
+                "  res.on('data', c => { n += c.length; if (n > +max) say({error: 'the answer is larger than ' + max + ' bytes'}); parts.push(c); });" +
+                "  res.on('end', () => say({status: res.statusCode, body: Buffer.concat(parts).toString('utf8')}));" +
+                "});" +
+                "req.on('error', e => say({error: e.message})); req.end();";
+            var run = require("child_process").spawnSync(process.execPath, ["-e", script, method, url, String(maxBytes)],
+                                                         {timeout: totalMs, encoding: "utf8", maxBuffer: 4 * maxBytes});
+            if (run.error) throw new Error(run.error.code == "ETIMEDOUT" ? "the request timed out" : run.error.message);
+            if (run.signal) throw new Error("the request timed out");
+            answer = JSON.parse(run.stdout);
+            if (answer.error) throw new Error(answer.error);
+        }
+        if (lengthBytesUTF8(answer.body) > maxBytes) throw new Error("the answer is larger than " + maxBytes + " bytes");
+    } catch (e) {
+        return allocateUTF8("!" + (e && e.message ? e.message : String(e)));
+    }
+    return allocateUTF8(answer.status + "\n" + answer.body);
+});
+// clang-format on
+
+vimble::HttpResponse request(const vimble::HttpRequest& r, vimble::HttpTimeouts timeouts) {
+    vimble::HttpResponse response;
+    if (r.method != "GET" && r.method != "HEAD") {
+        response.error = "the method \"" + r.method + "\" is not supported";
+        return response;
+    }
+    if (!r.url.starts_with("http://") && !r.url.starts_with("https://")) {
+        response.error = "only http and https addresses are requested";
+        return response;
+    }
+    std::unique_ptr<char, decltype(&std::free)> raw(
+        vimbleHttpRequest(r.method.c_str(), r.url.c_str(), static_cast<int>(timeouts.total.count()),
+                          kMaxBodyBytes),
+        std::free);
+    std::string answer = raw.get();
+    if (answer.starts_with("!")) {
+        response.error = answer.substr(1);
+        return response;
+    }
+    size_t line = answer.find('\n');
+    int status = std::atoi(answer.substr(0, line).c_str());
+    if (status < 100 || status > 999) {
+        response.error = "the server's answer has no HTTP status";
+        return response;
+    }
+    response.answered = true;
+    response.status = status;
+    response.body = answer.substr(line + 1);
+    return response;
+}
+
+}  // namespace
+
 namespace vimble {
 
-// Nothing is ever on the wire.
+// Only the desktop's libcurl keeps transfers in flight side by side.
 struct NetworkWorker::Transfer {};
 
-NetworkWorker::NetworkWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(nullptr) {}
+NetworkWorker::NetworkWorker(HttpTimeouts timeouts) : timeouts_(timeouts), multi_(nullptr) {
+    thread_ = std::thread([this] { run(); });
+}
 
-NetworkWorker::~NetworkWorker() = default;
+NetworkWorker::~NetworkWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    // A request under way ends by its time-out at the latest; nothing of it is reported.
+    thread_.join();
+}
 
-void NetworkWorker::submit(std::uint64_t id, const HttpRequest&) {
-    HttpResponse failed;
-    failed.error = "no network in the browser build";
-    std::lock_guard lock(mutex_);
-    finished_.push_back({id, std::move(failed)});
+void NetworkWorker::submit(std::uint64_t id, const HttpRequest& request) {
+    {
+        std::lock_guard lock(mutex_);
+        unfinished_.insert(id);
+        submitted_.push_back({id, request});
+    }
+    changed_.notify_all();
 }
 
 void NetworkWorker::abort(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(finished_, [id](const FinishedRequest& f) { return f.id == id; });
+    {
+        std::lock_guard lock(mutex_);
+        if (unfinished_.erase(id) == 0) return;
+        std::erase_if(submitted_, [&](const Job& j) { return j.id == id; });
+    }
+    changed_.notify_all();
 }
 
 std::vector<FinishedRequest> NetworkWorker::takeFinished() {
@@ -30,8 +129,32 @@ std::vector<FinishedRequest> NetworkWorker::takeFinished() {
     return std::exchange(finished_, {});
 }
 
-bool NetworkWorker::waitIdle(Ms) {
-    return true;
+bool NetworkWorker::waitIdle(Ms limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return unfinished_.empty(); });
+}
+
+void NetworkWorker::post(std::uint64_t id, HttpResponse response) {
+    {
+        std::lock_guard lock(mutex_);
+        if (unfinished_.erase(id) == 0) return;  // aborted while it ran
+        finished_.push_back({id, std::move(response)});
+    }
+    changed_.notify_all();
+}
+
+void NetworkWorker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !submitted_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(submitted_.front());
+        submitted_.pop_front();
+        lock.unlock();
+        HttpResponse response = request(job.request, timeouts_);
+        post(job.id, std::move(response));
+        lock.lock();
+    }
 }
 
 }  // namespace vimble

@@ -1,6 +1,5 @@
-# The browser build's programs. For now the headless driver, run by Node on the host's files (so
-# its data folder, art and screenshots are where a test looks for them), with a launcher beside it
-# that takes the same options as the desktop's vimble-drive; the driver scripts are its tests.
+# The browser build's programs and tests, included by the top CMakeLists.txt under emscripten.
+
 # The libraries are static, so Cairo brings its own dependencies (pixman, libpng, zlib) along.
 target_link_directories(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARY_DIRS})
 target_link_libraries(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARIES})
@@ -8,6 +7,9 @@ target_link_libraries(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARIES})
 # The window backend is the page's, which is not built yet.
 set_target_properties(vimble_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
 
+# The headless driver, run by Node on the host's files (so its data folder, art and screenshots
+# are where a test looks for them), with a launcher beside it taking vimble-drive's options; the
+# driver scripts are its tests.
 set_target_properties(vimble-drive PROPERTIES SUFFIX .js)
 # The paint threads start from a pool made before main, since main blocks on standard input and a
 # new worker would only start once it returned.
@@ -27,10 +29,12 @@ if(VIMBLE_TESTS)
   add_test(NAME web_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${drive})
 endif()
 
-# The same offline game played by the desktop's driver, for screenshots and records to compare;
-# the desktop build is the ci preset's unless VIMBLE_NATIVE_BUILD names another.
+# The desktop build's picture comparer, and its driver playing the same game for the screenshots
+# and records to compare; the desktop build is the ci preset's unless VIMBLE_NATIVE_BUILD names another.
 set(VIMBLE_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/ci CACHE PATH "A desktop build folder, for the web tests to compare with")
 if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
+  add_test(NAME web_scene_pixels COMMAND python3 ${tests}/render/scene_pixels_test.py ${drive}
+                                         ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
   add_test(NAME web_native_pixels
            COMMAND python3 ${tests}/web/native_pixels_test.py ${drive} ${VIMBLE_NATIVE_BUILD}/vimble-drive
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)

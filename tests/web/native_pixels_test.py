@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The browser build's driver and the desktop's play the same offline game, with the same seed and
-stage; their screenshots of each scene, their records and their new players' identifiers must
-agree: the pictures to 1 in 255 on every channel, the rest exactly.
+"""The browser build's driver and the desktop's play the same whole game (bench/play_through.py:
+the terms, the menu, the shop and a purchase, a challenge, a rewarded video, the finish), with
+the same seed, stage and loopback network. At every scene their screenshots must agree to 1 in
+255 on every channel, and their records (the player's identifier among them) exactly.
 
 Usage: native_pixels_test.py WEB/vimble-drive NATIVE/vimble-drive NATIVE/vimble-png-diff
 """
@@ -12,52 +13,37 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-from drive_client import DriveProcess  # noqa: E402
-from play_steps import first_run, swipe_answer  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import play_through  # noqa: E402
 
 WEB = NATIVE = DIFF = None
 MAX_CHANNEL_DIFF = 1
 
 
-def play(drive, folder):
-    """Screenshots of the scenes of a short game, and the record at its end."""
-    with tempfile.TemporaryDirectory() as data:
-        game = DriveProcess([drive, "--data-dir", data, "--stage", "360x780", "--seed", "5", "--offline",
-                             "--platform", "AND"])
-        try:
-            shots = []
+def scenes(drive, folder):
+    """The record at each scene, by name; the scene's screenshot in folder."""
+    records = {}
 
-            def shot(name):
-                game.send(cmd="screenshot", path=os.path.join(folder, name + ".png"))
-                shots.append(name)
+    def shot(game, name):
+        # The browser build's requests take longer in wall time: both wait for their answers.
+        game.send(cmd="settle", ms=5000)
+        game.send(cmd="screenshot", path=os.path.join(folder, name + ".png"))
+        records[name] = game.send(cmd="state")["record"]
 
-            game.send(cmd="advance", ms=700)
-            shot("terms")
-            first_run(game)
-            shot("menu")
-            game.send(cmd="tap", path="BTN_start_challenge")
-            game.send(cmd="advance", ms=3000)
-            shot("question")
-            swipe_answer(game, game.send(cmd="state"))
-            game.send(cmd="advance", ms=800)
-            shot("answered")
-            return shots, game.send(cmd="state")["record"]
-        finally:
-            game.proc.stdin.close()
-            game.proc.wait(timeout=60)
-            game.proc.stdout.close()
+    play_through.play(drive, os.path.join(ROOT, "art", "settings.json"), "360x780", (), shot)
+    return records
 
 
 class SameGameInEveryBuild(unittest.TestCase):
-    def test_scenes_and_record_match_the_desktop(self):
+    def test_scenes_and_records_match_the_desktop(self):
         with tempfile.TemporaryDirectory() as web, tempfile.TemporaryDirectory() as native:
-            web_shots, web_record = play(WEB, web)
-            native_shots, native_record = play(NATIVE, native)
-            self.assertEqual(web_shots, native_shots)
-            self.assertEqual(web_record, native_record)
-            for name in native_shots:
+            web_records = scenes(WEB, web)
+            native_records = scenes(NATIVE, native)
+            self.assertEqual(list(web_records), list(native_records))
+            for name, record in native_records.items():
                 with self.subTest(scene=name):
+                    self.assertEqual(web_records[name], record)
                     out = subprocess.run([DIFF, os.path.join(web, name + ".png"), os.path.join(native, name + ".png")],
                                          capture_output=True, text=True, check=True)
                     diff = json.loads(out.stdout)
