@@ -27,6 +27,12 @@ if(VIMBLE_TESTS)
   add_test(NAME web_driver_protocol COMMAND python3 ${tests}/driver_protocol_test.py ${drive})
   add_test(NAME web_challenge_script COMMAND python3 ${tests}/challenge_script_test.py ${drive})
   add_test(NAME web_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${drive})
+
+  add_executable(library_standins_test tests/web/library_standins_test.cpp)
+  set_target_properties(library_standins_test PROPERTIES SUFFIX .js)
+  target_link_options(library_standins_test PRIVATE -sPTHREAD_POOL_SIZE=2 -sEXIT_RUNTIME=1)
+  add_test(NAME web_library_standins
+           COMMAND node --no-experimental-fetch $<TARGET_FILE:library_standins_test>)
 endif()
 
 # The desktop build's picture comparer, and its driver playing the same game for the screenshots
