@@ -1,5 +1,7 @@
 # The browser build: Debian's emscripten, with the C libraries scripts/web-libraries built from
 # Debian's source packages (VIMBLE_WEB_CACHE, /var/cache/vimble-web by default).
+# Programs built for the tests run under Node, which must not fetch their .wasm (see the README).
+set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 if(DEFINED ENV{VIMBLE_WEB_CACHE})

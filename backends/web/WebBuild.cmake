@@ -31,8 +31,37 @@ if(VIMBLE_TESTS)
   add_executable(library_standins_test tests/web/library_standins_test.cpp)
   set_target_properties(library_standins_test PROPERTIES SUFFIX .js)
   target_link_options(library_standins_test PRIVATE -sPTHREAD_POOL_SIZE=2 -sEXIT_RUNTIME=1)
-  add_test(NAME web_library_standins
-           COMMAND node --no-experimental-fetch $<TARGET_FILE:library_standins_test>)
+  add_test(NAME web_library_standins COMMAND library_standins_test)
+
+  # The unit tests of the runtime, the drawing and the stores, on GoogleTest built from Debian's
+  # own source (libgtest-dev ships it), run by Node on the machine's files.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
+  # Left out, as what a browser has none of: child processes (the crash and file-size tests fork,
+  # the sqlite3 tool and a link's opener are programs started), and devices and named pipes (Node's
+  # file layer shows neither, nor a file its owner may not read).
+  set(native_only StoreCrashTest.*:StoreFileTest.TheSqliteToolReadsStoresAndKeys:Links.*:RegularFile.*
+                  StoreFaultTest.AFailedSaveLosesNothingAndTheNextGoodSaveWritesEverything
+                  StoreFaultTest.AFileTheGameCouldNotCreateIsNotSetAsideAndALaterStartWithRoomWorks
+                  StoreFaultTest.ASaveThatFailedIsWrittenWithTheNextSaveOfAnyStore
+                  StoreFaultTest.StoresSavedTogetherAreWrittenAtTheEndAllOrNothing
+                  PrivateFilesTest.AFileThatIsNotASmallRegularFileIsSaidAndReadsAsNone
+                  ArtErrors.AnArtFileThatIsNotARegularFileIsRefusedByName
+                  FontFiles.AFontThatIsNotARegularFileIsRefusedByName)
+  string(REPLACE ";" ":" native_only "${native_only}")
+  foreach(dir runtime storage art render)
+    file(GLOB sources CONFIGURE_DEPENDS ${tests}/${dir}/*.cpp)
+    # It watches a waiting thread's state in /proc, which only Linux has.
+    list(REMOVE_ITEM sources ${tests}/storage/store_sharing_test.cpp)
+    add_executable(web_${dir}_tests ${sources})
+    set_target_properties(web_${dir}_tests PROPERTIES SUFFIX .js)
+    target_link_libraries(web_${dir}_tests PRIVATE vimble_runtime vimble_render vimble_headless GTest::gtest_main
+                                                   GTest::gmock)
+    target_compile_definitions(web_${dir}_tests PRIVATE VIMBLE_TEST_DIR="${tests}")
+    target_link_options(web_${dir}_tests PRIVATE -sNODERAWFS=1 -sPTHREAD_POOL_SIZE=8 -sEXIT_RUNTIME=1)
+    gtest_discover_tests(web_${dir}_tests TEST_PREFIX web. TEST_FILTER "*-${native_only}" DISCOVERY_TIMEOUT 120
+                         NO_PRETTY_VALUES)
+  endforeach()
 endif()
 
 # The desktop build's picture comparer, and its driver playing the same game for the screenshots
