@@ -124,25 +124,6 @@ void NetworkWorker::abort(std::uint64_t id) {
     changed_.notify_all();
 }
 
-std::vector<FinishedRequest> NetworkWorker::takeFinished() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(finished_, {});
-}
-
-bool NetworkWorker::waitIdle(Ms limit) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return unfinished_.empty(); });
-}
-
-void NetworkWorker::post(std::uint64_t id, HttpResponse response) {
-    {
-        std::lock_guard lock(mutex_);
-        if (unfinished_.erase(id) == 0) return;  // aborted while it ran
-        finished_.push_back({id, std::move(response)});
-    }
-    changed_.notify_all();
-}
-
 void NetworkWorker::run() {
     std::unique_lock lock(mutex_);
     for (;;) {

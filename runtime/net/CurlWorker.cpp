@@ -147,25 +147,6 @@ void NetworkWorker::abort(std::uint64_t id) {
     curl_multi_wakeup(multi_);
 }
 
-std::vector<FinishedRequest> NetworkWorker::takeFinished() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(finished_, {});
-}
-
-bool NetworkWorker::waitIdle(Ms limit) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return unfinished_.empty(); });
-}
-
-void NetworkWorker::post(std::uint64_t id, HttpResponse response) {
-    {
-        std::lock_guard lock(mutex_);
-        if (unfinished_.erase(id) == 0) return;  // aborted while it finished
-        finished_.push_back({id, std::move(response)});
-    }
-    changed_.notify_all();
-}
-
 void NetworkWorker::startTransfer(Job& job) {
     const HttpRequest& request = job.request;
     if (request.method != "GET" && request.method != "HEAD")
