@@ -27,6 +27,8 @@ if(VIMBLE_TESTS)
   add_test(NAME web_driver_protocol COMMAND python3 ${tests}/driver_protocol_test.py ${drive})
   add_test(NAME web_challenge_script COMMAND python3 ${tests}/challenge_script_test.py ${drive})
   add_test(NAME web_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${drive})
+  # The stores of SQLite compiled for the browser, killed mid-save as the desktop's are.
+  add_test(NAME web_kill_test COMMAND python3 ${tests}/kill_test.py ${drive} --kills 200)
 
   add_executable(library_standins_test tests/web/library_standins_test.cpp)
   set_target_properties(library_standins_test PROPERTIES SUFFIX .js)
