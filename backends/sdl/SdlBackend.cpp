@@ -167,14 +167,15 @@ SDL_Window* SdlBackend::openWindow() {
     }
     WindowBox box = chooseWindowBox(prefs_.window, screens);
     int x = box.x, y = box.y;
-    if (options_.width > 0 && options_.height > 0) {  // a size asked for on the command line
+    const bool sizeAsked = options_.width > 0 && options_.height > 0;  // on the command line
+    if (sizeAsked) {
         box.width = options_.width;
         box.height = options_.height;
         x = y = SDL_WINDOWPOS_CENTERED;
     }
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (opensFullScreen(prefs_.fullscreen, sizeAsked, screens)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
     // The player cannot drag it smaller than the game can be played in either.
     if (window) SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
