@@ -85,6 +85,7 @@ def restarted(expected, label, **env):
 
 def check_session(w, before, session_start, label):
     """The run just ended saved its session, and only that, onto the total."""
+    asked_ms = time.time() * 1000  # the close was asked for just now
     try:
         rc = w.process.wait(timeout=15)
     except subprocess.TimeoutExpired:
@@ -94,6 +95,8 @@ def check_session(w, before, session_start, label):
     assert notices == ["app deactivate (closing)"], f"{label}: deactivations {notices}"
     after = saved()
     assert after["start"] == session_start, f"{label}: the session saved began at {after['start']}, not {session_start}"
+    # The game's date follows the wall clock, however long the start took (seconds on a slow phone).
+    assert after["end"] >= asked_ms - 1000, f"{label}: the session ended at {after['end']}, {asked_ms - after['end']:.0f} ms before the close"
     added = seconds(after["start"], after["end"])
     assert added >= 1, f"{label}: a session of {after['end'] - after['start']} ms added nothing"
     assert after["total"] == before["total"] + added, f"{label}: total {before['total']} + {added} s saved as {after['total']}"
