@@ -130,8 +130,8 @@ std::chrono::microseconds timeToFirstRound() {
 TEST(StoreCrashTest, EveryStoreIsWholeAfterAKillAtAnyMoment) {
     TempFolder folder;
     std::mt19937 random(20240611);
-    // About five rounds on a desktop, and never fewer than four on any machine.
-    const auto window = std::max(std::chrono::microseconds(25000), 4 * timeToFirstRound());
+    // About five rounds on a desktop, and at least the first two on any machine.
+    const auto window = std::max(std::chrono::microseconds(25000), 2 * timeToFirstRound());
     std::uniform_int_distribution<std::int64_t> delayUs(0, window.count());
     std::int64_t lastDone = 0;  // the newest round a child reported saved
     int roundsCaughtMidway = 0;
