@@ -171,14 +171,15 @@ SDL_Window* SdlBackend::openWindow() {
     }
     WindowBox box = chooseWindowBox(prefs_.window, screens);
     int x = box.x, y = box.y;
-    if (options_.width > 0 && options_.height > 0) {  // a size asked for on the command line
+    const bool sizeAsked = options_.width > 0 && options_.height > 0;  // on the command line
+    if (sizeAsked) {
         box.width = options_.width;
         box.height = options_.height;
         x = y = SDL_WINDOWPOS_CENTERED;
     }
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (prefs_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (opensFullScreen(prefs_.fullscreen, sizeAsked, screens)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
     // The player cannot drag it smaller than the game can be played in either.
     if (window) SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
@@ -242,6 +243,7 @@ RuntimeConfig SdlBackend::runtimeConfig() {
     config.startDateMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
+    dateTakenAt_ = SDL_GetTicks64();
     config.seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     config.device.platform = desktopPlatformIdentifier();
     config.device.locale = preferredLocale();
@@ -463,7 +465,11 @@ void SdlBackend::frameNow(Runtime& runtime, const FrameBuilder& build) {
 
 std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
                              const std::function<void()>& betweenFrames) {
-    clock_ = WindowClock(SDL_GetTicks64());
+    const std::uint64_t started = SDL_GetTicks64();
+    clock_ = WindowClock(started);
+    // The clock starts from 0 again now, after the renderer and the first frame were made, which
+    // takes seconds on a slow phone: the date moves on by that time, or it would lag the wall clock.
+    runtime.clock().moveDateOn(Ms{static_cast<std::int64_t>(started - dateTakenAt_)});
     // Frame deadlines in counter ticks, so 60 Hz is 60 frames a second, not 1000 / 16.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / static_cast<Uint64>(std::max(refreshRate_, 1));

@@ -175,6 +175,7 @@ private:
     PointerMapper pointer_;
     DrawTimer timer_;
     WindowClock clock_;
+    std::uint64_t dateTakenAt_ = 0;  // SDL's ticks when the start date was read from the wall clock
     std::uint32_t wakeEvent_ = 0;
     std::uint32_t raiseEvent_ = 0;
     bool closing_ = false;

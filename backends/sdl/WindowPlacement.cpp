@@ -55,4 +55,9 @@ WindowBox chooseWindowBox(const std::optional<WindowBox>& remembered, const std:
     return fitPhoneWindow(usable.front());
 }
 
+bool opensFullScreen(bool remembered, bool sizeAsked, const std::vector<WindowBox>& usable) {
+    if (remembered) return true;
+    return !sizeAsked && !usable.empty() && usable.front().height > usable.front().width;
+}
+
 }  // namespace vimble

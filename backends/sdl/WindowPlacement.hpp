@@ -26,4 +26,8 @@ WindowBox fitPhoneWindow(const WindowBox& usable);
 // far as the area holds it): the file it comes from may say anything.
 WindowBox chooseWindowBox(const std::optional<WindowBox>& remembered, const std::vector<WindowBox>& usable);
 
+// Whether the window opens full screen: when the player left it so, or on a portrait screen (a
+// phone's, where a window smaller than the screen only wastes it) unless a size was asked for.
+bool opensFullScreen(bool remembered, bool sizeAsked, const std::vector<WindowBox>& usable);
+
 }  // namespace vimble

@@ -58,14 +58,23 @@ except (control.Failure, AssertionError) as e:
     print("FAIL:", e, open(sys.argv[2] + "/game.log").read())
     sys.exit(1)
 PY
+game=$moved/bin/vimble
+if [ -n "${VIMBLE_EMULATOR:-}" ]; then  # a cross-built game runs under the emulator
+    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$VIMBLE_EMULATOR" "$game" >"$work/vimble"
+    chmod +x "$work/vimble"
+    game=$work/vimble
+fi
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 cd "$work"  # the test starts inside the build tree, which is hidden too
-unshare -rm bash -c 'mount -t tmpfs none "$1" && exec xvfb-run -a -s "-screen 0 1280x1100x24" python3 "$2/menu.py" "$3/bin/vimble" "$2"' \
-    _ "$source" "$work" "$moved" || fail "the moved game did not reach its main menu"
+unshare -rm bash -c 'mount -t tmpfs none "$1" && exec xvfb-run -a -s "-screen 0 1280x1100x24" python3 "$2/menu.py" "$3" "$2"' \
+    _ "$source" "$work" "$game" || fail "the moved game did not reach its main menu"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/package/*.deb)
 lintian "$deb" >"$work/lintian.log" 2>&1
 cat "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian found errors in $(basename "$deb")"
+# Labelled for the machine its programs run on, a cross-build's too.
+arch=$(dpkg-deb -f "$deb" Architecture)
+[ "$arch" = "${VIMBLE_DEB_ARCH:-$(dpkg --print-architecture)}" ] || fail "$(basename "$deb") is labelled $arch"
 echo "package $(basename "$deb"): depends on $(dpkg-deb -f "$deb" Depends)"

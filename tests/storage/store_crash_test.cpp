@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "runtime/storage/StoreDatabase.hpp"
@@ -89,24 +91,54 @@ std::optional<std::int64_t> roundOf(const LocalStore& store) {
     }
 }
 
+// A child saving in a folder of its own, and the pipe on which it tells its finished rounds.
+struct Saver {
+    pid_t pid;
+    int done;
+};
+
+Saver startSaver(const std::filesystem::path& dir) {
+    int done[2];
+    if (pipe(done) != 0) throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("no fork");
+    if (child == 0) {
+        close(done[0]);
+        saveForever(dir, done[1]);
+    }
+    close(done[1]);
+    return {child, done[0]};
+}
+
+// How long a child takes from its start to its first finished round here: a desktop takes a few
+// milliseconds, an emulator or a slow phone many times that, and the kills must land all over the
+// first rounds on either.
+std::chrono::microseconds timeToFirstRound() {
+    TempFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const Saver saver = startSaver(folder.path());
+    std::int32_t round = 0;
+    const bool told = read(saver.done, &round, sizeof round) == sizeof round;
+    const auto took = std::chrono::steady_clock::now() - start;
+    kill(saver.pid, SIGKILL);
+    waitpid(saver.pid, nullptr, 0);
+    close(saver.done);
+    if (!told) throw std::runtime_error("the child never finished a save");
+    return std::chrono::duration_cast<std::chrono::microseconds>(took);
+}
+
 TEST(StoreCrashTest, EveryStoreIsWholeAfterAKillAtAnyMoment) {
     TempFolder folder;
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 25000);
+    // About five rounds on a desktop, and at least the first two on any machine.
+    const auto window = std::max(std::chrono::microseconds(25000), 2 * timeToFirstRound());
+    std::uniform_int_distribution<std::int64_t> delayUs(0, window.count());
     std::int64_t lastDone = 0;  // the newest round a child reported saved
     int roundsCaughtMidway = 0;
 
     for (int kill = 0; kill < 100; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        int done[2];
-        ASSERT_EQ(pipe(done), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(done[0]);
-            saveForever(folder.path(), done[1]);
-        }
-        close(done[1]);
+        const auto [child, done] = startSaver(folder.path());
         // Waiting on the child is the one wait on real time here: it sets where the kill lands.
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -114,8 +146,8 @@ TEST(StoreCrashTest, EveryStoreIsWholeAfterAKillAtAnyMoment) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
         std::int32_t round = 0;
-        while (read(done[0], &round, sizeof round) == sizeof round) lastDone = round;
-        close(done[0]);
+        while (read(done, &round, sizeof round) == sizeof round) lastDone = round;
+        close(done);
 
         ReportLog log;
         auto db = StoreDatabase::open(folder.path(), log.reporter());
@@ -142,6 +174,7 @@ TEST(StoreCrashTest, EveryStoreIsWholeAfterAKillAtAnyMoment) {
     EXPECT_GT(lastDone, 0) << "the children never finished a save";
     RecordProperty("rounds_saved", static_cast<int>(lastDone));
     RecordProperty("kills_between_stores", roundsCaughtMidway);
+    RecordProperty("kill_window_us", static_cast<int>(window.count()));
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ class Window:
                          e["texts"].get("tf_value_txt") != state["record"]["GLB_GOOD_ANSWER_STR"])
             x, y = centre(wrong)
             self.send(cmd="press", x=x, y=y)
+            # The box is entered by a frame under the finger: a slow machine may otherwise take
+            # the press and the release in one frame, which enters nothing.
+            self.next_frame()
             self.send(cmd="release", x=x, y=y)
         self.wait_for("the out-of-stars popup", lambda s: has(s, "POPUP_OUT_OF_STARS"))
         self.send(cmd="tap", path="POPUP_OUT_OF_STARS/UI_box/btn_quit")

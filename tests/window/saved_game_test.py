@@ -83,7 +83,7 @@ def restarted(expected, label, **env):
     return w, state["record"]["GLB_START_SESSION_DATE"]
 
 
-def check_session(w, before, session_start, label):
+def check_session(w, before, session_start, label, asked_ms):
     """The run just ended saved its session, and only that, onto the total."""
     try:
         rc = w.process.wait(timeout=15)
@@ -94,6 +94,9 @@ def check_session(w, before, session_start, label):
     assert notices == ["app deactivate (closing)"], f"{label}: deactivations {notices}"
     after = saved()
     assert after["start"] == session_start, f"{label}: the session saved began at {after['start']}, not {session_start}"
+    # The game's date follows the wall clock (asked_ms: when the close was asked for), however long
+    # the start took (seconds on a slow phone).
+    assert after["end"] >= asked_ms - 1000, f"{label}: the session ended at {after['end']}, {asked_ms - after['end']:.0f} ms before the close"
     added = seconds(after["start"], after["end"])
     assert added >= 1, f"{label}: a session of {after['end'] - after['start']} ms added nothing"
     assert after["total"] == before["total"] + added, f"{label}: total {before['total']} + {added} s saved as {after['total']}"
@@ -143,8 +146,10 @@ try:
     play_a_while(w)
     w.lines.clear()
     # The window manager's close (_NET_CLOSE_WINDOW), which asks the window as its close button does.
+    asked_ms = time.time() * 1000
     subprocess.run(["wmctrl", "-i", "-c", wid], check=True, timeout=10)
-    expected = check_session(w, {**played, "total": on_disk["total"]}, session_start, "closed by the window manager")
+    expected = check_session(w, {**played, "total": on_disk["total"]}, session_start, "closed by the window manager",
+                             asked_ms)
 
     # 2-4. Signals end the later runs; each start shows what the last run saved.
     endings = [("SIGTERM", {}, lambda w: w.process.send_signal(signal.SIGTERM)),
@@ -154,8 +159,9 @@ try:
         w, session_start = restarted(expected, "the last run", **env)
         play_a_while(w)
         w.lines.clear()
+        asked_ms = time.time() * 1000
         end(w)
-        expected = check_session(w, expected, session_start, label)
+        expected = check_session(w, expected, session_start, label, asked_ms)
     w, _ = restarted(expected, "the signals")
     w.quit()
 except (control.Failure, AssertionError, subprocess.TimeoutExpired) as e:

@@ -42,6 +42,7 @@ place() { grep "^$1 " "$work/places" | cut -d' ' -f2-; }
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
 vimble=$1 work=$2 play=$3 box0=$4 box1=$5 box2=$6 box3=$7
+. "$work/live_window.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 # Waits up to 30 s (a slow machine, or the sanitizers) for a line of the game's log.
 wait_for() {
@@ -50,19 +51,20 @@ wait_for() {
 }
 "$vimble" --stage 540x960 --frames 7200 --log-input >"$work/run.log" 2>&1 &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
-[ -n "$wid" ] || { kill $pid; fail "no window named Vimble"; }
 wait_for '"type":"screen"'
+wid=$(live_window "$work/run.log" 10 10) || { kill $pid; cat "$work/run.log"; fail "no window named Vimble took the mouse"; }
 sleep 1  # PLAY rises into place
 xdotool mousemove --window "$wid" $play click 1
 wait_for '"type":"question"'
 sleep 0.6  # the boxes come 0.2 s after the expression
+# Each box is entered by the frame that handles the pointer over it: the next move waits for the
+# game to have taken this one, as a frame may take long on a slow machine.
 xdotool mousemove --window "$wid" $box0 mousedown 1
+wait_for "^pointer press $box0\$"
 for box in "$box1" "$box2" "$box3"; do
-    sleep 0.3
     xdotool mousemove --window "$wid" $box
+    wait_for "^pointer move $box\$"
 done
-sleep 0.3
 xdotool mouseup 1
 wait_for '^event {"entry":'
 kill -TERM $pid

@@ -10,3 +10,4 @@ export SDL_AUDIODRIVER=dummy
 # code's leaks are caught by the headless tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export XDG_DATA_HOME="$work/data"  # the game's private storage folder lives under it
+cp "$(dirname "${BASH_SOURCE[0]}")/live_window.sh" "$work/"

@@ -63,5 +63,28 @@ TEST(WindowPlacement, ARememberedWindowIsKeptPlayableAndInsideItsScreen) {
     }
 }
 
+TEST(WindowPlacement, APortraitScreenIsFilledUnlessASizeIsAskedFor) {
+    const std::vector<WindowBox> phone = {{0, 32, 360, 688}};  // under the phone's top bar
+    const std::vector<WindowBox> laptop = {{0, 0, 1366, 740}};
+    const std::vector<WindowBox> laptopThenPortrait = {{0, 0, 1366, 740}, {1366, 0, 1080, 1880}};
+    const std::vector<WindowBox> none;
+    struct Case {
+        const char* what;
+        bool remembered, sizeAsked;
+        const std::vector<WindowBox>& screens;
+        bool full;
+    } cases[] = {
+        {"a phone", false, false, phone, true},
+        {"a phone, a size asked for", false, true, phone, false},
+        {"a laptop", false, false, laptop, false},
+        {"a laptop left full screen", true, false, laptop, true},
+        {"a size asked for, left full screen", true, true, laptop, true},
+        {"a portrait screen beside the one the window opens on", false, false, laptopThenPortrait, false},
+        {"no screen known", false, false, none, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(opensFullScreen(c.remembered, c.sizeAsked, c.screens), c.full) << c.what;
+}
+
 }  // namespace
 }  // namespace vimble

@@ -11,9 +11,11 @@ cat >"$work/inside.sh" <<'INSIDE'
 set -u
 vimble=$1 work=$2
 fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to 5 s for a line of the running game's log, instead of guessing how long it takes.
+. "$work/live_window.sh"
+# Waits up to 30 s (a slow machine, or an emulator) for a line of the running game's log, instead
+# of guessing how long it takes.
 wait_for() {
-    for _ in $(seq 100); do grep -q "$1" "$work/run.log" && return 0; sleep 0.05; done
+    for _ in $(seq 600); do grep -q "$1" "$work/run.log" && return 0; sleep 0.05; done
     cat "$work/run.log"; fail "never saw: $1"
 }
 
@@ -74,9 +76,8 @@ grep -q '^draw timing (surface presenter)' "$work/software.log" ||
 # 3. Pointer, hide/show and resize on a running window; SIGTERM closes it as the close button would.
 "$vimble" --stage 540x960 --frames 1800 --log-input >"$work/run.log" 2>&1 &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vimble$' | head -1)
-[ -n "$wid" ] || { kill $pid; fail "no window named Vimble"; }
-xdotool mousemove --window "$wid" 100 200 mousedown 1
+wid=$(live_window "$work/run.log" 100 200) || { kill $pid; cat "$work/run.log"; fail "no window named Vimble took the mouse"; }
+xdotool mousedown 1
 wait_for '^pointer press 100 200$'
 xdotool mousemove --window "$wid" 150 260 mouseup 1
 wait_for '^pointer release 150 260$'

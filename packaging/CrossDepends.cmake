@@ -1,0 +1,32 @@
+# Read by cpack for a cross-built package: its Depends, from the shared libraries its programs
+# need and the shlibs files of the sysroot's packages. dpkg-shlibdeps cannot do it: dpkg knows only
+# this machine's own packages, none of the sysroot's.
+file(STRINGS "${CPACK_VIMBLE_SHLIBS}" shlibs)
+foreach(line ${shlibs})
+  if(line MATCHES "^([^ ]+) ([^ ]+) (.+)$")
+    set("package_of_${CMAKE_MATCH_1}_${CMAKE_MATCH_2}" "${CMAKE_MATCH_3}")
+  endif()
+endforeach()
+
+set(depends)
+foreach(program ${CPACK_VIMBLE_PROGRAMS})
+  execute_process(COMMAND "${CPACK_VIMBLE_OBJDUMP}" -p "${program}" OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${dump}")
+  foreach(entry ${needed})
+    string(REGEX REPLACE "^NEEDED +" "" soname "${entry}")
+    # A shlibs line names libfoo.so.1 "libfoo 1", and libfoo-2.0.so "libfoo 2.0".
+    set(key "")
+    if(soname MATCHES "^(.+)\\.so\\.(.+)$")
+      set(key "package_of_${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+    elseif(soname MATCHES "^(.+)-([^-]+)\\.so$")
+      set(key "package_of_${CMAKE_MATCH_1}_${CMAKE_MATCH_2}")
+    endif()
+    if(NOT key OR NOT DEFINED "${key}")
+      message(FATAL_ERROR "no package of the sysroot provides ${soname}, needed by ${program}")
+    endif()
+    list(APPEND depends "${${key}}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES depends)
+list(SORT depends)
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
