@@ -230,8 +230,23 @@ void SdlBackend::makePresenter() {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (SDL_GetWindowSurface(window_.get()))
                 presenter_ = std::make_unique<SurfacePresenter>(window_.get());
+            else
+                presentThroughARenderer();
             break;
     }
+}
+
+void SdlBackend::presentThroughARenderer() {
+    // Some video drivers (Wayland's among them) have no window pixels of their own, only what a
+    // renderer shows: the frame is then composited once and shown through whichever SDL can make.
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return;
+    presenter_ = std::make_unique<CompositePresenter>(renderer_.get());
+    presenterChoice_.kind = PresenterKind::Composite;
+    presenterChoice_.why += std::string("; the window has no pixels of its own, so the ") + info.name +
+                            " renderer shows the composited frame";
 }
 
 RuntimeConfig SdlBackend::runtimeConfig() {

@@ -131,6 +131,7 @@ private:
     SDL_Window* openWindow();
     // Makes the renderer the presenter asks for and the presenter; none when nothing can draw.
     void makePresenter();
+    void presentThroughARenderer();
     // Handles one event between frames; false when the window is closing.
     bool handle(Runtime& runtime, const SDL_Event& event);
     void handleKey(Runtime& runtime, const SDL_Event& event);
