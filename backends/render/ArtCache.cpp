@@ -308,6 +308,8 @@ bool ArtCache::halveToFit(ContentEntry& entry, const Element& e, double sx, doub
     while (!fitsScale(entry.raster, sx, sy)) {
         // ...shrinking on both axes to where a half-size picture still needs no stretching.
         if (drawnX() / 2 * kMaxStretch < sx || drawnY() / 2 * kMaxStretch < sy) break;
+        // The picture drawn from the shapes waits in the pool for the next time it grows.
+        if (!halved) pool(entry);
         const Bitmap& source = *entry.bitmap;
         const int ox = static_cast<int>(entry.origin.x), oy = static_cast<int>(entry.origin.y);
         const int padX = ((ox % 2) + 2) % 2, padY = ((oy % 2) + 2) % 2;
@@ -349,6 +351,9 @@ std::optional<DrawQuad> ArtCache::flatQuad(const Element& e, const Matrix& m, co
 
 void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
                          const Matrix& m, const Rect& stageRect) {
+    // The picture it replaces, of unchanged shapes, is likely wanted again soon: the countdown's
+    // box pops to twice its size at every beat and settles back where it was.
+    if (entry.bitmap && !anew_ && entry.version == e.contentVersion()) pool(entry);
     entry.version = e.contentVersion();
     entry.raster = raster;
     entry.clippedAt = m;

@@ -131,6 +131,26 @@ TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
 
 // A picture leaves the cache with its element; the same art shown again at the same place (a
 // screen built anew) takes its picture back from the pool instead of drawing it again.
+// A box that pops to twice its size and settles, beat after beat (the countdown), draws its large
+// picture from its shapes at the first beat alone: averaged down as the box settles, it waits in
+// the pool for the next beat.
+TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
+    RenderFixture f;
+    Element& box = f.box(40, 40, 50, 50, 0x3366ff, 6);
+    auto picture = [&](double scale) {
+        box.scaleX = box.scaleY = scale;
+        return f.renderer.build(f.stage).quads.at(0).bitmap;
+    };
+    picture(1);
+    std::shared_ptr<const Bitmap> popped;
+    for (int beat = 0; beat < 3; ++beat) {
+        auto large = picture(2);
+        if (beat == 0) popped = large;
+        EXPECT_EQ(large, popped) << "beat " << beat;
+        for (double scale : {1.6, 1.3, 1.1, 1.0, 1.0}) picture(scale);
+    }
+}
+
 TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool) {
     for (bool remove : {false, true}) {
         RenderFixture f;
