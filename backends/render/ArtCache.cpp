@@ -36,9 +36,10 @@ constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
 // Pictures of this share of the stage's pixels or more are not shared between elements: a backdrop
 // may take the pixels of a large one (see Backdrop).
 constexpr double kLargestSharedShare = 1.0 / 16;
-// Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
-// about a band for each paint thread, so a backdrop waiting under a popup is ready in a few frames.
-constexpr std::size_t kAheadPixels = 4 * PictureBatch::kBandPixels;
+// Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints: two
+// bands, so a frame that paints ahead stays within a 120 Hz frame when the cores are busy, and a
+// backdrop waiting under a popup is still ready within a dozen frames (a coming screen in 20).
+constexpr std::size_t kAheadPixels = 2 * PictureBatch::kBandPixels;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&

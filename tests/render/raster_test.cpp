@@ -428,7 +428,7 @@ TEST(Raster, AHiddenScreenUnderPaintAheadIsPaintedAheadAndHandsItsPicturesOn) {
         bool replaced;  // the real screen is a copy built from the same art in the same frame
         int drawnWhenShown;
     };
-    for (const Case& c : {Case{4, false, 0}, Case{4, true, 0}, Case{1, true, 1}}) {
+    for (const Case& c : {Case{8, false, 0}, Case{8, true, 0}, Case{1, true, 1}}) {
         SCOPED_TRACE(testing::Message()
                      << c.framesHidden << " frames hidden, " << (c.replaced ? "replaced" : "shown"));
         Stage stage{1000, 1000};
