@@ -289,6 +289,10 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
                     (!entry.clipped || sameTranslation(entry.clippedAt, m));
         }
     }
+    // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the
+    // same disc at twice its size): that one's picture at the step of scale, waiting in the pool.
+    if (!reuse && !seenLastFrame && !current && !anew_)
+        reuse = takeAtStepOfScale(entry, e, bounds, m, stageRect);
     if (!reuse) rasterise(entry, e, bounds, raster, m, stageRect);
     if (!entry.bitmap) return std::nullopt;
 
@@ -384,6 +388,38 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     }
     entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
     paintLater(entry.bitmap, e, Matrix::translate(-region.x, -region.y) * raster);
+}
+
+bool ArtCache::takeAtStepOfScale(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
+                                 const Rect& stageRect) {
+    if (m.a <= 0 || m.d <= 0 || std::abs(m.b) > kLinearTolerance || std::abs(m.c) > kLinearTolerance ||
+        dynamic_cast<const TextField*>(&e) != nullptr)
+        return false;
+    // Where rasterise would put a picture drawn at that step; one it would cut is drawn as shown.
+    const Matrix step = Matrix::scale(quantiseScale(m.a), quantiseScale(m.d));
+    const Rect region = pixelBox(step.transformRect(bounds));
+    const Rect near = intersect(
+        region,
+        pixelBox((step * m.inverted()).transformRect(surroundings(stageRect, m.transformRect(bounds)))));
+    if (region.empty() || near.width < region.width || near.height < region.height) return false;
+    auto bitmap = pool_.take(e.graphics().shapes(), step, region);
+    if (!bitmap) return false;
+    if (bitmap->pixels.empty()) {
+        // A backdrop holds its pixels: it stays in the pool for the element it stands in for.
+        pool_.put(e.graphics().shapes(), step, region, std::move(bitmap));
+        return false;
+    }
+    entry.version = e.contentVersion();
+    entry.raster = step;
+    entry.clippedAt = m;
+    entry.clipped = false;
+    entry.origin = {region.x, region.y};
+    entry.region = region;
+    entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * step,
+                                            static_cast<int>(region.width), static_cast<int>(region.height));
+    entry.drawnShapes = e.graphics().shapes();
+    entry.bitmap = std::move(bitmap);
+    return true;
 }
 
 std::shared_ptr<Bitmap> ArtCache::samePictureShown(const ContentEntry& entry, const Rect& stageRect) const {

@@ -131,12 +131,12 @@ TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
 
 // A picture leaves the cache with its element; the same art shown again at the same place (a
 // screen built anew) takes its picture back from the pool instead of drawing it again.
-// A box that pops to twice its size and settles, beat after beat (the countdown), draws its large
+// A box that pops to nearly twice its size and settles, beat after beat (the countdown), draws its large
 // picture from its shapes at the first beat alone: averaged down as the box settles, it waits in
-// the pool for the next beat.
+// the pool for the next beat, or for the next box of the same shapes popping in at its place.
 TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     RenderFixture f;
-    Element& box = f.box(40, 40, 50, 50, 0x3366ff, 6);
+    Element& box = f.box(40.3, 40, 50, 50, 0x3366ff, 6);
     auto picture = [&](double scale) {
         box.scaleX = box.scaleY = scale;
         return f.renderer.build(f.stage).quads.at(0).bitmap;
@@ -144,11 +144,17 @@ TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     picture(1);
     std::shared_ptr<const Bitmap> popped;
     for (int beat = 0; beat < 3; ++beat) {
-        auto large = picture(2);
+        auto large = picture(1.8);
         if (beat == 0) popped = large;
         EXPECT_EQ(large, popped) << "beat " << beat;
         for (double scale : {1.6, 1.3, 1.1, 1.0, 1.0}) picture(scale);
     }
+    // The next digit on the same disc pops in at its place: the disc comes back, as drawn for the pop.
+    box.visible = false;
+    Element& next = f.box(40.3, 40, 50, 50, 0x3366ff, 6);
+    next.scaleX = next.scaleY = 1.8;
+    EXPECT_EQ(f.renderer.build(f.stage).quads.at(0).bitmap, popped);
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
 TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool) {
