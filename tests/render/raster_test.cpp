@@ -129,11 +129,9 @@ TEST(Raster, PicturesAreKeptUntilContentScaleOrRotationChange) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
-// A picture leaves the cache with its element; the same art shown again at the same place (a
-// screen built anew) takes its picture back from the pool instead of drawing it again.
-// A box that pops to nearly twice its size and settles, beat after beat (the countdown), draws its large
-// picture from its shapes at the first beat alone: averaged down as the box settles, it waits in
-// the pool for the next beat, or for the next box of the same shapes popping in at its place.
+// A box that pops to nearly twice its size and settles, beat after beat (the countdown), draws its
+// large picture from its shapes at the first beat alone: averaged down as the box settles, it waits
+// in the pool for the next beat, or for the next box of the same shapes popping in at its place.
 TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     RenderFixture f;
     Element& box = f.box(40.3, 40, 50, 50, 0x3366ff, 6);
@@ -149,7 +147,7 @@ TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
         EXPECT_EQ(large, popped) << "beat " << beat;
         for (double scale : {1.6, 1.3, 1.1, 1.0, 1.0}) picture(scale);
     }
-    // The next digit on the same disc pops in at its place: the disc comes back, as drawn for the pop.
+    // The next digit on the same disc pops in at its place: the disc comes back as drawn for the pop.
     box.visible = false;
     Element& next = f.box(40.3, 40, 50, 50, 0x3366ff, 6);
     next.scaleX = next.scaleY = 1.8;
@@ -157,6 +155,8 @@ TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
+// A picture leaves the cache with its element; the same art shown again at the same place (a
+// screen built anew) takes its picture back from the pool instead of drawing it again.
 TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool) {
     for (bool remove : {false, true}) {
         RenderFixture f;
