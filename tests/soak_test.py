@@ -22,7 +22,10 @@ from play_steps import away, challenge, first_run, purchase
 QUIET_MS = 5000  # long enough for every popup, tween and delayed call of a round to be over
 IDLE_MS = 20000
 WINDOW_FRAMES = 180
-MEMORY_SLACK_KIB = 1024  # allocator noise once the steady state is reached
+# Allocator noise once the steady state is reached. Under an emulator the resident memory holds the
+# emulator's own translated code too, which grows as the game reaches code it had not run before:
+# the slack scales as the time limits do.
+MEMORY_SLACK_KIB = 1024 * int(os.environ.get("VIMBLE_TIME_SCALE", "1"))
 
 
 class Game:
