@@ -31,6 +31,7 @@ public:
     void HIT_TEST_VIMBLE_TABLE();
     // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
     void START_DRAW_STYLUS();
+    void listenForFingerTrail();
     void draws();
     void stopdraw();
     // A swipe in progress ends without a judgement: the entry and the trail go.

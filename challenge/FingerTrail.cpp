@@ -9,6 +9,13 @@ constexpr double kTrailThickness = 20;
 constexpr std::uint32_t kTrailColour = 0xFFFFFF;
 }  // namespace
 
+void Challenge::listenForFingerTrail() {
+    // Once, however many challenges were started.
+    stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
+    stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
+                                [this](Event&) { START_DRAW_STYLUS(); });
+}
+
 void Challenge::START_DRAW_STYLUS() {
     // A press whose release never came (focus lost mid-drag) must not leave its trail behind.
     if (Element* old = myShape_stylus.get(); old && old->parent() == this) removeChild(*old);
