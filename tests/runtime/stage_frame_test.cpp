@@ -131,5 +131,34 @@ TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
     EXPECT_EQ(runtime.stage().screen().columnX, 656);
 }
 
+// The window's resizes and app notices wait in the input queue with the pointer: nothing happens
+// before the frame, then each takes its turn, and a press that came after a resize is placed on the
+// column of the new size.
+TEST(FramedRuntime, QueuedResizesAndNoticesTakeTheirTurnWithThePointer) {
+    RuntimeConfig config;
+    config.stageWidth = 900;
+    config.stageHeight = 560;
+    config.framedOnScreen = true;
+    HeadlessBackend backend(config);
+    Runtime& runtime = backend.runtime();
+    std::vector<std::string> heard;
+    Stage& stage = runtime.stage();
+    stage.addEventListener(EventType::Press, "log",
+                           [&](Event& e) { heard.push_back("press " + std::to_string(int(e.stage.x))); });
+    stage.addEventListener(EventType::Resize, "log",
+                           [&](Event&) { heard.push_back("resize " + std::to_string(stage.stageWidth())); });
+    runtime.addAppListener(AppNotice::Deactivate, "log", [&] { heard.push_back("deactivate"); });
+
+    runtime.queueScreenPointer(kPress, {450, 50});
+    runtime.queueScreenPointer(kRelease, {450, 50});
+    runtime.queueScreenResize(1920, 1080);
+    runtime.queueAppNotice(AppNotice::Deactivate);
+    runtime.queueScreenPointer(kPress, {700, 50});
+    EXPECT_TRUE(heard.empty()) << "nothing before the frame";
+    EXPECT_EQ(stage.stageWidth(), 315);
+    backend.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"press 158", "resize 608", "deactivate", "press 44"}));
+}
+
 }  // namespace
 }  // namespace vimble
