@@ -31,7 +31,8 @@ public:
     void HIT_TEST_VIMBLE_TABLE();
     // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
     void START_DRAW_STYLUS();
-    void listenForFingerTrail();
+    // The stage's press listener of the finger trail, and the keys of the keyboard's finger.
+    void listenForFingers();
     void draws();
     void stopdraw();
     // A swipe in progress ends without a judgement: the entry and the trail go.

@@ -47,7 +47,7 @@ void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
     shell().dropComingScreen(kComingChallenge);
     monetisation().dropPreparedShop();
     shell().Make_sure_UI_layers_well_ordered();
-    listenForFingerTrail();
+    listenForFingers();
     presentation().Stop_SONG();
 
     // No shop during a challenge.

@@ -2,6 +2,7 @@
 #include "challenge/TopBar.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/Shell.hpp"
@@ -53,6 +54,7 @@ void Challenge::CONSTRUCT_BG_FREEBAR_TOP_GRADIENT() {
 }
 
 void Challenge::CONSTRUCT_BLOCK_HC_SC() {
+    data().listenToCoins(BLOCK_hc_sc::kInstanceName, [this] { REFRESH_DISPLAY_HARD_SOFT_CURRENCY(); });
     constructNamed<BLOCK_hc_sc>(WhenPresent::Reorder);
 }
 

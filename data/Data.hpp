@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/GUID.hpp"
 #include "shell/GameRoot.hpp"
@@ -47,6 +50,13 @@ public:
     // --- the player identifier (data/PlayerId.cpp)
     std::string Generate_User_ID();
 
+    // --- changes of the player's values (data/PlayerValues.cpp)
+    // The coins changed (a purchase delivered them): whoever shows coins listens, under its own key
+    // (a second listener under the same key replaces the first).
+    void listenToCoins(const std::string& key, std::function<void()> fn);
+    void coinsChanged();
+    void countRewardedVideo();
+
     // Store handles, opened on first use.
     LocalStore* SO_TutoStep = nullptr;
     LocalStore* SO_FREEBAR_VALUES = nullptr;
@@ -59,6 +69,7 @@ private:
     LocalStore& openStore(LocalStore*& handle, const char* storeName);
     void writeFreebarValues(LocalStore& store);
 
+    std::vector<std::pair<std::string, std::function<void()>>> coinListeners_;
     GUID guid_;
     bool versionWriteReported_ = false;
     bool versionReadReported_ = false;

@@ -1,7 +1,6 @@
 // Purchases: billing's initialisation, payments and the delivery of a bought coin pack.
 #include <charconv>
 
-#include "challenge/Challenge.hpp"
 #include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "services/Services.hpp"
@@ -114,7 +113,7 @@ void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productI
         runtime().billing().consume(purchase->token);
     if (pack) {
         Construct_Popup_IAP_purchased_notif(pack->value("_Title_item", ""), pack->value("_Linkage", ""));
-        challenge().REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
+        data().coinsChanged();
         KILL_POPUP_IAP();
     }
     GLB_Stats_IAP_purchased = 1;

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/GameRoot.hpp"
 
@@ -68,6 +71,9 @@ public:
     // first choice) or lift a keyboard finger; Esc presses the frontmost popup's close or "No
     // thanks"; the arrows are a finger on the boxes of the cross.
     void onKeyDown(Key key);
+    // A subsystem's own keys: each key goes first to the handlers, the latest first; one that takes
+    // it answers true. A handler under a key already registered replaces it.
+    void addKeyHandler(const std::string& key, std::function<bool(Key)> handler);
     // A press and release at the middle of an element, queued like the pointer's own.
     void tapByPointer(Element& target);
 
@@ -82,6 +88,9 @@ protected:
     void layOutMessageBand();
     // The hidden debug holder: at 1.5 times, at the right edge, 200 pixels down.
     void layOutDebugHolder();
+
+private:
+    std::vector<std::pair<std::string, std::function<bool(Key)>>> keyHandlers_;
 };
 
 }  // namespace vimble

@@ -23,7 +23,7 @@ public:
         root.CONSTRUCT_BLOCK_SCORE_AP();
         root.CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();
         root.CONSTRUCT_BLOCK_FREEBAR_LEVEL();
-        root.listenForFingerTrail();
+        root.listenForFingers();
         // In play, as after the countdown: answers are judged and questions launched.
         root.GLB_STEP_ACTION_PHASE = true;
         root.INIT_EQUATION_SELECTOR();
