@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "challenge/ChallengeRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Challenge : public virtual GameRoot {
+class Challenge : public virtual GameRoot, public ChallengeRecord {
 public:
     // --- questions (challenge/Equations.cpp)
     void INIT_EQUATION_SELECTOR();

@@ -33,7 +33,7 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
         root_.shell().Tracing_trigger("No ad available");
         return;
     }
-    if (root_.I_C) {
+    if (root_.services().I_C) {
         // The video's payout is what closes the popup. Nothing is restored: the player answers the
         // question on the board.
         root_.monetisation().callAdFor("CONTINUE_CHALLENGE", [&root = root_] {

@@ -59,7 +59,8 @@ void Challenge::CONSTRUCT_BLOCK_HC_SC() {
 }
 
 void Challenge::REFRESH_DISPLAY_HARD_SOFT_CURRENCY() {
-    if (auto* coins = find<BLOCK_hc_sc>()) coins->showCoins(Shell::Number_formatter(GLB_HARD_CURRENCY, 0, 1));
+    if (auto* coins = find<BLOCK_hc_sc>())
+        coins->showCoins(Shell::Number_formatter(data().GLB_HARD_CURRENCY, 0, 1));
 }
 
 }  // namespace vimble

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "data/GUID.hpp"
+#include "data/PlayerRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Data : public virtual GameRoot {
+class Data : public virtual GameRoot, public PlayerRecord {
 public:
     // --- the version file (data/VersionFile.cpp)
     void saveFile();
@@ -55,7 +56,20 @@ public:
     // (a second listener under the same key replaces the first).
     void listenToCoins(const std::string& key, std::function<void()> fn);
     void coinsChanged();
+    // Coins in (a purchase) or back out (its save failed).
+    void addHardCurrency(std::int32_t coins);
     void countRewardedVideo();
+    void countInterstitial();
+    // Set by a purchase, cleared once the analytics have it.
+    void setPurchaseToReport(bool purchased);
+    void setPersonalizedAds(bool personalized);
+    void gainExperience(std::int32_t xp);
+    // The next level, its experience from zero.
+    void levelUp();
+    // Keeps the score when it beats the best; answers whether it did.
+    bool beatBestScore(std::int32_t score);
+    // The first launch is now (a first start, or one more than 12 days after the last), and saved.
+    void firstLaunchNow();
 
     // Store handles, opened on first use.
     LocalStore* SO_TutoStep = nullptr;

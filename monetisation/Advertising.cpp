@@ -78,7 +78,7 @@ void Monetisation::INIT_AD_SDK() {
     const std::string& key = runtime().settings().adAppKey;
     if (shell().isAND() || shell().isIOS())
         for (AdUnit unit : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner}) ads.init(key, unit);
-    ads.setConsent(GLB_PERSONALIZED_ADS);
+    ads.setConsent(data().GLB_PERSONALIZED_ADS);
 
     auto ignore = [](const std::string&) {};
     for (AdEvent e : {AdEvent::RewardedVideoOpened, AdEvent::RewardedVideoClosed,
@@ -135,7 +135,7 @@ void Monetisation::onRewardedVideoShowFailed(const std::string& payload) {
 }
 
 void Monetisation::onInterstitialClosed() {
-    ++GLB_TOTAL_ADS_INTERSTITIAL;
+    data().countInterstitial();
     runtime().advertising().loadInterstitial();
 }
 

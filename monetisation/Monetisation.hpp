@@ -5,11 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "monetisation/MonetisationRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Monetisation : public virtual GameRoot {
+class Monetisation : public virtual GameRoot, public MonetisationRecord {
 public:
     // --- advertising (monetisation/Advertising.cpp); every call into the extension is kept from the
     // desktop build by the platform test.

@@ -98,11 +98,11 @@ void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productI
     // coins are on disk first, with its token while the store may still hand it back.
     if (pack) {
         const std::int32_t coins = coinsOf(pack->value("_Title_item", ""));
-        GLB_HARD_CURRENCY += coins;
+        data().addHardCurrency(coins);
         const std::string token = purchase && !answer.alreadyConsumed ? purchase->token : "";
         if (!data().saveDeliveredPurchase(token, productId)) {
             // Not consumed: the store hands it back at the next billing start and it is delivered then.
-            GLB_HARD_CURRENCY -= coins;
+            data().addHardCurrency(-coins);
             data().withdrawDeliveredPurchase(token);
             shell().Tracing_trigger(kPurchaseNotSaved);
             return;
@@ -116,7 +116,7 @@ void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productI
         data().coinsChanged();
         KILL_POPUP_IAP();
     }
-    GLB_Stats_IAP_purchased = 1;
+    data().setPurchaseToReport(true);
     services().COLLECT_DATA_n_SEND_AMPLITUDE();
 }
 

@@ -101,7 +101,7 @@ void POPUP_terms_services_ftux::Term_of_service_accepted() {
 }
 
 void POPUP_terms_services_ftux::Ads_consent_Accepted() {
-    root_.GLB_PERSONALIZED_ADS = true;
+    root_.data().setPersonalizedAds(true);
     End_Disclaimer_step();
 }
 

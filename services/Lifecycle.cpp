@@ -51,16 +51,14 @@ void Services::ACTIVATE_APP() {
 }
 
 void Services::ANDROID_FREEZE_APP() {
-    SONG_ON = false;
+    presentation().soundOn(false);
     presentation().Stop_SONG();
-    SOUNDFX_ON = false;
 }
 
 void Services::ANDROID_RESUME_APP() {
-    SONG_ON = true;
+    presentation().soundOn(true);
     // The music comes back only on the main menu.
     presentation().Play_SONG();
-    SOUNDFX_ON = true;
 }
 
 }  // namespace vimble

@@ -32,7 +32,7 @@ ComingScreen& Shell::comingScreen(const std::string& screenName) {
 }
 
 void Shell::prepareComingScreens() {
-    if (!GLB_STEP_MAIN_MENU) return;
+    if (!challenge().GLB_STEP_MAIN_MENU) return;
     challenge().prepareChallengeScreen();
     monetisation().prepareShop();
 }

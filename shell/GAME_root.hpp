@@ -7,6 +7,7 @@
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "services/Services.hpp"
+#include "shell/GameRecord.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {

@@ -2,6 +2,8 @@
 // every field store follows.
 #include "shell/GameRecord.hpp"
 
+#include "shell/GAME_root.hpp"
+
 namespace vimble {
 
 std::int32_t toInteger(double value) {
@@ -14,7 +16,7 @@ std::int32_t toInteger(double value) {
     return static_cast<std::int32_t>(u);
 }
 
-nlohmann::json recordToJson(const GameRecord& r) {
+nlohmann::json recordToJson(const GAME_root& r) {
     nlohmann::json j = nlohmann::json::object();
     VIMBLE_SHELL_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_SERVICES_FIELDS(VIMBLE_LIST_FIELD)

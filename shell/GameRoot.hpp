@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/core/Runtime.hpp"
-#include "shell/GameRecord.hpp"
+#include "shell/ShellRecord.hpp"
 
 namespace vimble {
 
@@ -22,7 +22,7 @@ class Presentation;
 
 enum class WhenPresent { Nothing, Reorder };
 
-class GameRoot : public Element, public GameRecord {
+class GameRoot : public Element, public ShellRecord {
 public:
     explicit GameRoot(Runtime& runtime) : runtime_(runtime) {}
 

@@ -6,6 +6,7 @@
 #include "runtime/art/ArtLibrary.hpp"
 #include "services/Services.hpp"
 #include "shell/EditorPlaced.hpp"
+#include "shell/GameRecord.hpp"
 #include "shell/LoadingScreens.hpp"
 #include "shell/Shell.hpp"
 
@@ -23,13 +24,19 @@ void Shell::APP_START() {
     if (Element* debug = getChildByName(kDebugHolder)) debug->visible = false;
     layOutDebugHolder();
 
-    I_C = false;
+    services().I_C = false;
     runtime().addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",
                              [this] { services().onNetworkChange(); });
 
     // Every other start-up value in one statement; the platform name was set first.
     OptionalText os = GLB_OS;
-    static_cast<GameRecord&>(*this) = GameRecord(runtime().clock().nowDateMs());
+    const GameRecord fresh(runtime().clock().nowDateMs());
+    static_cast<ShellRecord&>(*this) = fresh;
+    static_cast<ServicesRecord&>(services()) = fresh;
+    static_cast<PresentationRecord&>(presentation()) = fresh;
+    static_cast<PlayerRecord&>(data()) = fresh;
+    static_cast<MonetisationRecord&>(monetisation()) = fresh;
+    static_cast<ChallengeRecord&>(challenge()) = fresh;
     GLB_OS = os;
 
     // The stage already has its origin top-left and one stage pixel per device pixel. On a screen
@@ -95,15 +102,13 @@ void Shell::CHECK_FIRSTUX() {
             else
                 RUN_APP_GOOD_CASE();
         } else {
-            GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
-            store.SO_SAVE_DATE_FIRST_LAUNCH();
+            store.firstLaunchNow();
             if (!store.storedTutoStep()) store.storeFirstTutoStep();
             RUN_APP_GOOD_CASE();
         }
         return;
     }
-    GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
-    store.SO_SAVE_DATE_FIRST_LAUNCH();
+    store.firstLaunchNow();
     firstRun();
 }
 
