@@ -25,18 +25,13 @@ public:
     static std::string Number_formatter(double value, int decimals, int divisor);
     static std::int32_t TIMESPAN_CALCULATOR(Date from, Date to);
 
-    // --- start-up (shell/StartUp.cpp)
-    void APP_START();
-    void timer_onlaunch_loadbdd_Listener(int tick);
+    // --- start-up: the loading screens (shell/LoadingScreens.cpp); the first-run decision, which
+    // the composition makes (game/StartUp.cpp), and which the terms screen hands back to once accepted.
     void Launch_Main_loading_screen();
     void Launch_Branding_screen();
     void Kill_Main_loading_screen();
     void Kill_Branding_screen();
-    void CHECK_FIRSTUX();
-    bool CHECK_APP_VERSION();
-    void firstRun();
-    void RUN_APP_GOOD_CASE();
-    TimerHandle OnlaunchApp_Loadbdd;
+    virtual void CHECK_FIRSTUX() = 0;
 
     // --- layout (shell/Layout.cpp)
     void RATIO_DEVICE();

@@ -1,5 +1,5 @@
 // Construction of the root.
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 

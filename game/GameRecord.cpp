@@ -1,8 +1,8 @@
 // The record as JSON, listed from the same field lists that declare it, and the integer conversion
 // every field store follows.
-#include "shell/GameRecord.hpp"
+#include "game/GameRecord.hpp"
 
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 

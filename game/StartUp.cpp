@@ -1,14 +1,9 @@
-// The start-up sequence: launch, loading screens, the boot timer and the first-run decision.
-#include "challenge/Challenge.hpp"
-#include "data/Data.hpp"
-#include "monetisation/Monetisation.hpp"
-#include "presentation/Presentation.hpp"
+// The start-up sequence: launch, the boot timer and the first-run decision.
+#include "game/GAME_root.hpp"
+#include "game/GameRecord.hpp"
 #include "runtime/art/ArtLibrary.hpp"
-#include "services/Services.hpp"
 #include "shell/EditorPlaced.hpp"
-#include "shell/GameRecord.hpp"
 #include "shell/LoadingScreens.hpp"
-#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -16,7 +11,7 @@ namespace {
 constexpr const char* kSideArt = "Bg_BOARD_n_DECK_style_1";
 }  // namespace
 
-void Shell::APP_START() {
+void GAME_root::APP_START() {
     const std::string& id = runtime().device().platform;
     const std::string head = id.substr(0, 3);
     GLB_OS = head == "AND" ? "Android" : head == "IOS" ? "IOS" : head == "WIN" ? "Web" : "-";
@@ -56,7 +51,7 @@ void Shell::APP_START() {
         motion().startTimer(Ms{300}, 2, [this](int tick) { timer_onlaunch_loadbdd_Listener(tick); });
 }
 
-void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
+void GAME_root::timer_onlaunch_loadbdd_Listener(int tick) {
     if (tick == 1) {
         Kill_Branding_screen();
         return;
@@ -68,32 +63,13 @@ void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
     OnlaunchApp_Loadbdd = {};
 }
 
-void Shell::Launch_Main_loading_screen() {
-    // The backdrop of the whole run goes behind everything: built again after the first-run
-    // screen, it must not cover what is already up (the no-connection badge).
-    if (auto* backdrop = constructNamed<popup_splash_loading_screen>(WhenPresent::Nothing))
-        setChildIndex(*backdrop, 0);
-}
-
-void Shell::Launch_Branding_screen() {
-    constructNamed<Popup_loading_BRANDING>(WhenPresent::Nothing);
-}
-
-void Shell::Kill_Main_loading_screen() {
-    if (auto* s = find<popup_splash_loading_screen>()) s->Kill_Splash_LoadingScreen();
-}
-
-void Shell::Kill_Branding_screen() {
-    if (auto* s = find<Popup_loading_BRANDING>()) s->Kill_BrandingScreen();
-}
-
-bool Shell::CHECK_APP_VERSION() {
+bool GAME_root::CHECK_APP_VERSION() {
     std::optional<std::string> held = data().readVersionFile();
     data().saveFile();
     return held.value_or("") != *currentVersion;
 }
 
-void Shell::CHECK_FIRSTUX() {
+void GAME_root::CHECK_FIRSTUX() {
     Data& store = data();
     if (store.readVersionFile()) {
         if (!CHECK_APP_VERSION()) {
@@ -112,13 +88,13 @@ void Shell::CHECK_FIRSTUX() {
     firstRun();
 }
 
-void Shell::firstRun() {
+void GAME_root::firstRun() {
     data().saveFile();
     if (!data().storedTutoStep()) data().storeFirstTutoStep();
     RUN_APP_GOOD_CASE();
 }
 
-void Shell::RUN_APP_GOOD_CASE() {
+void GAME_root::RUN_APP_GOOD_CASE() {
     GLB_Language = runtime().device().locale;
     // Every path stores a step before it gets here; a store that could not keep it still ran step 1.
     GLB_Tutostep_number = data().storedTutoStep().value_or(1);
