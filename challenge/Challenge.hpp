@@ -80,6 +80,7 @@ public:
     void CONSTRUCT_BLOCK_BEST_SCORE();
     // The challenge screen's elements in the order the teardown removes them.
     void tearDownChallengeScreen();
+    void REMOVE_ALL_ACTION_PHASE();
     // On the main menu: the challenge's backdrop as a coming screen, so PLAY draws none of it.
     void prepareChallengeScreen();
     // While the finish popup shows, the main menu under the challenge (its backdrop and PLAY) is

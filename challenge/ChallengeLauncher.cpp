@@ -70,6 +70,10 @@ void Challenge::CALL_START_CHALLENGE() {
     CHALLENGE_LAUNCHER();
 }
 
+void Challenge::REMOVE_ALL_ACTION_PHASE() {
+    tearDownChallengeScreen();
+}
+
 void Challenge::tearDownChallengeScreen() {
     // A question still on its way would build its boxes on the main menu.
     motion().cancelCalls("CHALLENGE_LAUNCHER");

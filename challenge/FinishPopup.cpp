@@ -88,7 +88,7 @@ void POPUP_challenge_finish::call_new_challenge() {
 
 void POPUP_challenge_finish::goback_main_menu() {
     bounce("UI_box/btn_quit");
-    root_.shell().REMOVE_ALL_ACTION_PHASE();
+    root_.challenge().REMOVE_ALL_ACTION_PHASE();
     root_.challenge().INIT_MAIN_MENU();
     kill();
 }

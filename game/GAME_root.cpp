@@ -9,4 +9,8 @@ GAME_root::GAME_root(Runtime& runtime) : GameRoot(runtime) {
     buildEditorPlacedChildren();
 }
 
+void GAME_root::bandWoosh() {
+    PLAYSOUND_FX_WOOSH();
+}
+
 }  // namespace vimble

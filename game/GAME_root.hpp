@@ -30,6 +30,10 @@ public:
     void RUN_APP_GOOD_CASE();
     TimerHandle OnlaunchApp_Loadbdd;
 
+    // --- what the shell asks of the subsystems above it (game/ComingScreens.cpp, GAME_root.cpp)
+    void prepareComingScreens() override;
+    void bandWoosh() override;
+
     Shell& shell() override { return *this; }
     Challenge& challenge() override { return *this; }
     Data& data() override { return *this; }

@@ -50,7 +50,6 @@ public:
 
     // --- composition (shell/Composition.cpp)
     void Make_sure_UI_layers_well_ordered();
-    void REMOVE_ALL_ACTION_PHASE();
     void Bounce_motion_effect(Element& target);
 
     // --- coming screens (shell/ComingScreen.cpp): hidden copies of the screens the main menu may
@@ -59,7 +58,8 @@ public:
     void dropComingScreen(const std::string& screenName);
     // On the main menu: the shop and the challenge prepared (again). Called once a popup that holds
     // many pictures over the menu (the finish, a purchase's confirmation) has gone, not under it.
-    void prepareComingScreens();
+    // The composition answers it (game/ComingScreens.cpp): it knows both screens.
+    virtual void prepareComingScreens() = 0;
 
     // --- keyboard (shell/Keyboard.cpp): keys act through the pointer, so every rule of the game
     // applies to them unchanged. Enter and Space press the frontmost default button (PLAY, a popup's
@@ -74,6 +74,8 @@ public:
 
     // --- message band (shell/MessageBand.cpp)
     void Tracing_trigger(const std::string& message);
+    // The sound of a message coming in, which the composition takes from the game's sounds.
+    virtual void bandWoosh() = 0;
     void Band_disappear();
 
 protected:
