@@ -18,6 +18,7 @@ std::int32_t toInteger(double value) {
 
 nlohmann::json recordToJson(const GAME_root& r) {
     nlohmann::json j = nlohmann::json::object();
+    VIMBLE_LAYOUT_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_SHELL_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_SERVICES_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_PRESENTATION_FIELDS(VIMBLE_LIST_FIELD)

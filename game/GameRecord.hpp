@@ -14,7 +14,8 @@ class GAME_root;
 
 // The start-up values are the fields' initial values, except the dates that start at "now", which
 // the constructor takes. Assigning a fresh record is the one start-up statement.
-struct GameRecord : ShellRecord,
+struct GameRecord : LayoutRecord,
+                    ShellRecord,
                     ServicesRecord,
                     PresentationRecord,
                     PlayerRecord,

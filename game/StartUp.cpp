@@ -26,6 +26,7 @@ void GAME_root::APP_START() {
     // Every other start-up value in one statement; the platform name was set first.
     OptionalText os = GLB_OS;
     const GameRecord fresh(runtime().clock().nowDateMs());
+    static_cast<LayoutRecord&>(*this) = fresh;
     static_cast<ShellRecord&>(*this) = fresh;
     static_cast<ServicesRecord&>(services()) = fresh;
     static_cast<PresentationRecord&>(presentation()) = fresh;

@@ -2,16 +2,17 @@
 // in the query but never in a log; a completed upload clears the purchase marker.
 #include "data/Data.hpp"
 #include "services/Services.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 nlohmann::json Services::analyticsEvent() {
     return {
-        {"country", GLB_Language.value_or("")},
+        {"country", shell().GLB_Language.value_or("")},
         {"time", runtime().clock().nowDateMs()},
         {"event_type", "See_you_soon_vimble_math"},
         {"user_id", data().GLB_User_ID.value_or("")},
-        {"platform", GLB_OS.value_or("")},
+        {"platform", shell().GLB_OS.value_or("")},
         {"user_properties",
          {{"H_C", data().GLB_HARD_CURRENCY},
           {"S_C", data().GLB_SOFT_CURRENCY},

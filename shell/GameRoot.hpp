@@ -22,7 +22,7 @@ class Presentation;
 
 enum class WhenPresent { Nothing, Reorder };
 
-class GameRoot : public Element, public ShellRecord {
+class GameRoot : public Element, public LayoutRecord {
 public:
     explicit GameRoot(Runtime& runtime) : runtime_(runtime) {}
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "shell/GameRoot.hpp"
+#include "shell/ShellRecord.hpp"
 
 namespace vimble {
 
 class ComingScreen;
 
-class Shell : public virtual GameRoot {
+class Shell : public virtual GameRoot, public ShellRecord {
 public:
     // --- shared operations (shell/SharedOperations.cpp)
     bool isAND() const;
@@ -32,6 +33,8 @@ public:
     void Kill_Main_loading_screen();
     void Kill_Branding_screen();
     virtual void CHECK_FIRSTUX() = 0;
+    // The first-run step reached (3: the terms screen is done).
+    void setTutoStep(std::int32_t step) { GLB_Tutostep_number = step; }
 
     // --- layout (shell/Layout.cpp)
     void RATIO_DEVICE();
