@@ -94,22 +94,13 @@ TEST(Layering, EveryLayerTakesItsPlaceInTheWholeOrder) {
     GAME_root& root = game.root();
     root.firstLayoutPass();
     std::vector<GameElement*> built;
-    auto build = [&]<class T>() {
-        built.push_back(&root.addNamed(std::make_unique<T>(root), T::kInstanceName));
-    };
-    build.operator()<POPUP_out_of_stars>();
-    build.operator()<popup_IC_notifier>();
-    build.operator()<POPUP_starting_block>();
-    build.operator()<CHRONO_timer>();
-    build.operator()<SPRITE_BOARD_style_v1>();
-    build.operator()<SHADOW_black_board>();
-    build.operator()<BLOCK_score_ap>();
-    build.operator()<BLOCK_STAR_CHANCE_gauge>();
-    build.operator()<BLOCK_FREEBAR_level>();
-    build.operator()<BLOCK_hc_sc>();
-    build.operator()<POPUP_iap>();
-    build.operator()<BG_freebar_top_gradient>();
-    build.operator()<POPUP_terms_services_ftux>();
+    [&]<class... T>() {
+        (built.push_back(&root.addNamed(std::make_unique<T>(root), T::kInstanceName)), ...);
+    }.
+    operator()<POPUP_out_of_stars, popup_IC_notifier, POPUP_starting_block, CHRONO_timer,
+               SPRITE_BOARD_style_v1, SHADOW_black_board, BLOCK_score_ap, BLOCK_STAR_CHANCE_gauge,
+               BLOCK_FREEBAR_level, BLOCK_hc_sc, POPUP_iap, BG_freebar_top_gradient,
+               POPUP_terms_services_ftux>();
     addNamed(root, "BLOCK_DECK");
     for (GameElement* e : built) e->visible = false;
     root.Make_sure_UI_layers_well_ordered();

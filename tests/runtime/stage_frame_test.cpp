@@ -95,13 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {Point{-5, 10}, Point{400, 900}}}),
     test::CaseName{});
 
-// An element that spills past the stage (the wall bleeds right) still takes no press on a side.
-TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
+RuntimeConfig framedScreen900x560() {
     RuntimeConfig config;
     config.stageWidth = 900;
     config.stageHeight = 560;
     config.framedOnScreen = true;
-    HeadlessBackend backend(config);
+    return config;
+}
+
+// An element that spills past the stage (the wall bleeds right) still takes no press on a side.
+TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
+    HeadlessBackend backend(framedScreen900x560());
     Runtime& runtime = backend.runtime();
     ASSERT_EQ(runtime.stage().stageWidth(), 315);
     auto wide = std::make_unique<Element>();
@@ -135,11 +139,7 @@ TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
 // before the frame, then each takes its turn, and a press that came after a resize is placed on the
 // column of the new size.
 TEST(FramedRuntime, QueuedResizesAndNoticesTakeTheirTurnWithThePointer) {
-    RuntimeConfig config;
-    config.stageWidth = 900;
-    config.stageHeight = 560;
-    config.framedOnScreen = true;
-    HeadlessBackend backend(config);
+    HeadlessBackend backend(framedScreen900x560());
     Runtime& runtime = backend.runtime();
     std::vector<std::string> heard;
     Stage& stage = runtime.stage();
