@@ -1,5 +1,5 @@
-// The root as every subsystem sees it: the record, the runtime, typed element lookups and the
-// subsystems' faces. A face is reached through its accessor and callable only where its header is
+// The root as every subsystem sees it: the layout fields, the runtime, typed element lookups and
+// the subsystems' faces. A face is reached through its accessor and callable only where its header is
 // included, so a file's includes name every subsystem it talks to.
 #pragma once
 

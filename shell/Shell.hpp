@@ -1,5 +1,5 @@
-// The application shell's face: the shared operations, start-up and first run, layout, composition and
-// the message band.
+// The application shell's face, the ground every subsystem stands on: the shared operations, the
+// loading screens, layout, composition, the coming screens, the keyboard and the message band.
 #pragma once
 
 #include <cstdint>
