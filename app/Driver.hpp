@@ -9,7 +9,7 @@
 
 #include "app/DriverBackend.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 

@@ -22,7 +22,7 @@
 #include "runtime/core/GameFiles.hpp"
 #include "runtime/extensions/SimulatedStore.hpp"
 #include "runtime/storage/FolderLock.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace {
 

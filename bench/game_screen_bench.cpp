@@ -13,7 +13,7 @@
 #include "challenge/WoodBoxes.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 namespace {

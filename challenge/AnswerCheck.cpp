@@ -9,6 +9,7 @@
 #include "challenge/QuestionTimer.hpp"
 #include "challenge/ScoreBlock.hpp"
 #include "challenge/StarGauge.hpp"
+#include "data/Data.hpp"
 
 namespace vimble {
 
@@ -65,15 +66,14 @@ void Challenge::loseStarChance(bool replaceQuestion) {
 
 void Challenge::INCREASE_STAR_AMOUNT() {
     // Measured against the level before this award; it stays so until the next award.
-    GLB_XP_MAX_REACH = GLB_GENERAL_LEVEL_PLAYER * 10;
-    GLB_XP_AMOUNT += GLB_XP_TO_GIVE;
+    GLB_XP_MAX_REACH = data().GLB_GENERAL_LEVEL_PLAYER * 10;
+    data().gainExperience(GLB_XP_TO_GIVE);
     UPDATE_DISPLAY_LVL();
-    if (GLB_XP_AMOUNT >= GLB_XP_MAX_REACH) LEVEL_UP_PROCESS();
+    if (data().GLB_XP_AMOUNT >= GLB_XP_MAX_REACH) LEVEL_UP_PROCESS();
 }
 
 void Challenge::LEVEL_UP_PROCESS() {
-    ++GLB_GENERAL_LEVEL_PLAYER;
-    GLB_XP_AMOUNT = 0;
+    data().levelUp();
     UPDATE_DISPLAY_LVL();
 }
 

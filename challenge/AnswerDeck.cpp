@@ -22,7 +22,7 @@ void BLOCK_deck::layout() {
 }
 
 void BLOCK_deck::CREATE_SPRITE_WOOD_BOX() {
-    const auto& entry = root_.GLB_ARRAY_SLOT_VALUE_DECK;
+    const auto& entry = root_.challenge().GLB_ARRAY_SLOT_VALUE_DECK;
     REMOVER_ALL_WOOD_BOXES();
     const double slotY = part("THUMB_0").y + kBoxDrop;
     for (size_t j = 0; j < entry.size() && j < kSlots; ++j) {

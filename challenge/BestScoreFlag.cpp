@@ -2,6 +2,7 @@
 #include "challenge/BestScoreFlag.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/display/TextField.hpp"
 
@@ -26,7 +27,8 @@ void BLOCK_best_score::layout() {
 void BLOCK_best_score::onFirstShown() {
     Element& flag = part("FLAG");
     flag.y = -flag.height();
-    partAs<TextField>("FLAG/tf_score_amount_txt").setText(std::to_string(root_.GLB_BEST_SCORE_CHALLENGE));
+    partAs<TextField>("FLAG/tf_score_amount_txt")
+        .setText(std::to_string(root_.data().GLB_BEST_SCORE_CHALLENGE));
     root_.presentation().PLAYSOUND_FX_WOOSH();
     root_.motion().to(flag, kDrop, {{Prop::Y, 0}}, {.ease = Ease::QuartOut, .delay = kDropDelay});
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "challenge/ChallengeRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Challenge : public virtual GameRoot {
+class Challenge : public virtual GameRoot, public ChallengeRecord {
 public:
     // --- questions (challenge/Equations.cpp)
     void INIT_EQUATION_SELECTOR();
@@ -31,6 +32,8 @@ public:
     void HIT_TEST_VIMBLE_TABLE();
     // The finger trail: START_DRAW_STYLUS is the stage's press listener, under the key "START_DRAW_STYLUS".
     void START_DRAW_STYLUS();
+    // The stage's press listener of the finger trail, and the keys of the keyboard's finger.
+    void listenForFingers();
     void draws();
     void stopdraw();
     // A swipe in progress ends without a judgement: the entry and the trail go.
@@ -77,6 +80,7 @@ public:
     void CONSTRUCT_BLOCK_BEST_SCORE();
     // The challenge screen's elements in the order the teardown removes them.
     void tearDownChallengeScreen();
+    void REMOVE_ALL_ACTION_PHASE();
     // On the main menu: the challenge's backdrop as a coming screen, so PLAY draws none of it.
     void prepareChallengeScreen();
     // While the finish popup shows, the main menu under the challenge (its backdrop and PLAY) is

@@ -47,9 +47,7 @@ void Challenge::ACTIONPHASE_GAME_LAUNCHER() {
     shell().dropComingScreen(kComingChallenge);
     monetisation().dropPreparedShop();
     shell().Make_sure_UI_layers_well_ordered();
-    stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
-    stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
-                                [this](Event&) { START_DRAW_STYLUS(); });
+    listenForFingers();
     presentation().Stop_SONG();
 
     // No shop during a challenge.
@@ -70,6 +68,10 @@ void Challenge::prepareChallengeScreen() {
 void Challenge::CALL_START_CHALLENGE() {
     INIT_EQUATION_SELECTOR();
     CHALLENGE_LAUNCHER();
+}
+
+void Challenge::REMOVE_ALL_ACTION_PHASE() {
+    tearDownChallengeScreen();
 }
 
 void Challenge::tearDownChallengeScreen() {

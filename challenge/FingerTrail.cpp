@@ -1,5 +1,6 @@
 // The finger trail: a white stroke that follows the pointer from press to release, anywhere in the game.
 #include "challenge/Challenge.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -8,6 +9,30 @@ namespace {
 constexpr double kTrailThickness = 20;
 constexpr std::uint32_t kTrailColour = 0xFFFFFF;
 }  // namespace
+
+void Challenge::listenForFingers() {
+    // Once, however many challenges were started.
+    stageRef().removeEventListener(EventType::Press, "START_DRAW_STYLUS");
+    stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
+                                [this](Event&) { START_DRAW_STYLUS(); });
+    // The arrows are always the cross's; Enter and Space lift the keyboard's finger when it is down,
+    // and press the frontmost default button otherwise.
+    shell().addKeyHandler("keyboardFinger", [this](Key key) {
+        switch (key) {
+            case Key::Up:
+            case Key::Down:
+            case Key::Left:
+            case Key::Right:
+                keyboardFingerTo(key);
+                return true;
+            case Key::Enter:
+            case Key::Space:
+                return liftKeyboardFinger();
+            default:
+                return false;
+        }
+    });
+}
 
 void Challenge::START_DRAW_STYLUS() {
     // A press whose release never came (focus lost mid-drag) must not leave its trail behind.

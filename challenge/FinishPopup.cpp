@@ -39,9 +39,10 @@ void POPUP_challenge_finish::showResults() {
     flag.visible = false;
     flag.y = stageTop() - flag.height();
 
-    partAs<TextField>("UI_box/tf_score_amount_txt").setText(std::to_string(root_.GLB_SCORE_CHALLENGE));
+    partAs<TextField>("UI_box/tf_score_amount_txt")
+        .setText(std::to_string(root_.challenge().GLB_SCORE_CHALLENGE));
     partAs<TextField>("UI_box/tf_level_amount_txt")
-        .setText("Level " + std::to_string(root_.GLB_GENERAL_LEVEL_PLAYER));
+        .setText("Level " + std::to_string(root_.data().GLB_GENERAL_LEVEL_PLAYER));
 
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // From the top edge of the stage down to the middle.
@@ -58,8 +59,7 @@ void POPUP_challenge_finish::showResults() {
 
 void POPUP_challenge_finish::CHECK_NEW_BEST_SCORE() {
     // Only a higher score is a new best; an equal one raises nothing.
-    if (root_.GLB_SCORE_CHALLENGE <= root_.GLB_BEST_SCORE_CHALLENGE) return;
-    root_.GLB_BEST_SCORE_CHALLENGE = root_.GLB_SCORE_CHALLENGE;
+    if (!root_.data().beatBestScore(root_.challenge().GLB_SCORE_CHALLENGE)) return;
     root_.presentation().PlaySoundFX_Applause();
     Element& flag = ribbon();
     flag.visible = true;
@@ -88,7 +88,7 @@ void POPUP_challenge_finish::call_new_challenge() {
 
 void POPUP_challenge_finish::goback_main_menu() {
     bounce("UI_box/btn_quit");
-    root_.shell().REMOVE_ALL_ACTION_PHASE();
+    root_.challenge().REMOVE_ALL_ACTION_PHASE();
     root_.challenge().INIT_MAIN_MENU();
     kill();
 }

@@ -5,6 +5,7 @@
 
 #include "challenge/Challenge.hpp"
 #include "challenge/TopBar.hpp"
+#include "data/Data.hpp"
 #include "runtime/display/TextField.hpp"
 
 namespace vimble {
@@ -30,12 +31,12 @@ void BLOCK_FREEBAR_level::onFirstShown() {
 }
 
 void BLOCK_FREEBAR_level::UPDATE_GAUGE_POSING() {
-    partAs<TextField>("tf_level_amount_txt").setText(std::to_string(root_.GLB_GENERAL_LEVEL_PLAYER));
+    partAs<TextField>("tf_level_amount_txt").setText(std::to_string(root_.data().GLB_GENERAL_LEVEL_PLAYER));
     // The bar's origin is its right end: at the mask's left edge it is empty, at its right edge full.
     Element& bar = part("yellow_gauge");
     const Element& maskPart = part("mask_gauge");
     const Rect mask = maskPart.getBounds(maskPart.parent());
-    const std::int32_t xp = root_.GLB_XP_AMOUNT, max = root_.GLB_XP_MAX_REACH;
+    const std::int32_t xp = root_.data().GLB_XP_AMOUNT, max = root_.challenge().GLB_XP_MAX_REACH;
     bar.x = xp >= max ? mask.x + mask.width : mask.x + xp * mask.width / max;
 }
 

@@ -2,6 +2,7 @@
 #include "challenge/OutOfStarsPopup.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "services/Services.hpp"
@@ -28,14 +29,16 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
     // The desktop build has no videos: the press is counted, the popup stays, and the player is
     // told why nothing plays.
     if (root_.shell().isWin()) {
-        root_.GLB_TOTAL_ADS_REWARDED += 1;
+        root_.data().countRewardedVideo();
         root_.shell().Tracing_trigger("No ad available");
         return;
     }
-    if (root_.I_C) {
-        // The video's payout, routed by this reason, is what closes the popup.
-        root_.GLB_Ad_unit = "CONTINUE_CHALLENGE";
-        root_.monetisation().CALL_AD_NOW();
+    if (root_.services().I_C) {
+        // The video's payout is what closes the popup. Nothing is restored: the player answers the
+        // question on the board.
+        root_.monetisation().callAdFor("CONTINUE_CHALLENGE", [&root = root_] {
+            if (auto* popup = root.find<POPUP_out_of_stars>()) popup->kill();
+        });
         return;
     }
     // Offline: the popup stays under the notice, so the player can try again or quit.

@@ -32,12 +32,12 @@ void CHRONO_timer::onFirstShown() {
 }
 
 void CHRONO_timer::showTimeLeft() {
-    partAs<TextField>("chrono_amount_txt").setText(std::to_string(root_.GLB_CHRONO_TIME_LEFT));
+    partAs<TextField>("chrono_amount_txt").setText(std::to_string(root_.challenge().GLB_CHRONO_TIME_LEFT));
 }
 
 void CHRONO_timer::RESET_INIT_CHRONO_TIMER() {
     STOP_CHRONO();
-    root_.GLB_CHRONO_TIME_LEFT = root_.GLB_TIME_SPAN_CHRONO_TIME_UP;
+    root_.challenge().GLB_CHRONO_TIME_LEFT = root_.challenge().GLB_TIME_SPAN_CHRONO_TIME_UP;
     showTimeLeft();
     Element& bar = part("gauge_card_gen");
     const Element& maskPart = part("mask_gauge");
@@ -46,14 +46,14 @@ void CHRONO_timer::RESET_INIT_CHRONO_TIMER() {
     root_.motion().delayedCall(
         kSecond, kSecondKey, [this] { UPDATE_CHRONO_AMOUNT(); }, this);
     // Quartic ease-in: the bar drains slowly at first and fast at the end.
-    bar_ = root_.motion().to(bar, Ms{root_.GLB_TIME_SPAN_CHRONO_TIME_UP * 1000LL},
+    bar_ = root_.motion().to(bar, Ms{root_.challenge().GLB_TIME_SPAN_CHRONO_TIME_UP * 1000LL},
                              {{Prop::Y, mask.y + mask.height}},
                              {.ease = Ease::QuartIn, .onComplete = [this] { TIME_OVER(); }});
 }
 
 void CHRONO_timer::UPDATE_CHRONO_AMOUNT() {
-    if (root_.GLB_CHRONO_TIME_LEFT <= 0) return;
-    --root_.GLB_CHRONO_TIME_LEFT;
+    if (root_.challenge().GLB_CHRONO_TIME_LEFT <= 0) return;
+    --root_.challenge().GLB_CHRONO_TIME_LEFT;
     showTimeLeft();
     root_.motion().delayedCall(
         kSecond, kSecondKey, [this] { UPDATE_CHRONO_AMOUNT(); }, this);

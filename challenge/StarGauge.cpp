@@ -22,7 +22,7 @@ void BLOCK_STAR_CHANCE_gauge::INIT_STAR_CHANCE() {
 }
 
 void BLOCK_STAR_CHANCE_gauge::UPDATE_DISPLAY_STAR_CHANCE() {
-    const std::int32_t left = root_.GLB_STAR_CHANCE;
+    const std::int32_t left = root_.challenge().GLB_STAR_CHANCE;
     if (left < 0 || left > 3) return;
     part("STAR1").visible = left >= 1;
     part("STAR2").visible = left >= 2;

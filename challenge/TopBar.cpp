@@ -2,6 +2,7 @@
 #include "challenge/TopBar.hpp"
 
 #include "challenge/Challenge.hpp"
+#include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/Shell.hpp"
@@ -53,11 +54,13 @@ void Challenge::CONSTRUCT_BG_FREEBAR_TOP_GRADIENT() {
 }
 
 void Challenge::CONSTRUCT_BLOCK_HC_SC() {
+    data().listenToCoins(BLOCK_hc_sc::kInstanceName, [this] { REFRESH_DISPLAY_HARD_SOFT_CURRENCY(); });
     constructNamed<BLOCK_hc_sc>(WhenPresent::Reorder);
 }
 
 void Challenge::REFRESH_DISPLAY_HARD_SOFT_CURRENCY() {
-    if (auto* coins = find<BLOCK_hc_sc>()) coins->showCoins(Shell::Number_formatter(GLB_HARD_CURRENCY, 0, 1));
+    if (auto* coins = find<BLOCK_hc_sc>())
+        coins->showCoins(Shell::Number_formatter(data().GLB_HARD_CURRENCY, 0, 1));
 }
 
 }  // namespace vimble

@@ -41,7 +41,7 @@ void CLASS_big_woodbox_table::layout() {
 }
 
 void CLASS_big_woodbox_table::mousedown() {
-    root_.GLB_ARRAY_SLOT_VALUE_DECK.clear();
+    root_.challenge().GLB_ARRAY_SLOT_VALUE_DECK.clear();
     root_.challenge().INIT_HITTEST_VIMBLETABLE_CHECKER();
     listenOnStage(EventType::Release, "mouseup", [this](Event&) { mouseup(); });
 }

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/GUID.hpp"
+#include "data/PlayerRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Data : public virtual GameRoot {
+class Data : public virtual GameRoot, public PlayerRecord {
 public:
     // --- the version file (data/VersionFile.cpp)
     void saveFile();
@@ -47,6 +51,26 @@ public:
     // --- the player identifier (data/PlayerId.cpp)
     std::string Generate_User_ID();
 
+    // --- changes of the player's values (data/PlayerValues.cpp)
+    // The coins changed (a purchase delivered them): whoever shows coins listens, under its own key
+    // (a second listener under the same key replaces the first).
+    void listenToCoins(const std::string& key, std::function<void()> fn);
+    void coinsChanged();
+    // Coins in (a purchase) or back out (its save failed).
+    void addHardCurrency(std::int32_t coins);
+    void countRewardedVideo();
+    void countInterstitial();
+    // Set by a purchase, cleared once the analytics have it.
+    void setPurchaseToReport(bool purchased);
+    void setPersonalizedAds(bool personalized);
+    void gainExperience(std::int32_t xp);
+    // The next level, its experience from zero.
+    void levelUp();
+    // Keeps the score when it beats the best; answers whether it did.
+    bool beatBestScore(std::int32_t score);
+    // The first launch is now (a first start, or one more than 12 days after the last), and saved.
+    void firstLaunchNow();
+
     // Store handles, opened on first use.
     LocalStore* SO_TutoStep = nullptr;
     LocalStore* SO_FREEBAR_VALUES = nullptr;
@@ -59,6 +83,7 @@ private:
     LocalStore& openStore(LocalStore*& handle, const char* storeName);
     void writeFreebarValues(LocalStore& store);
 
+    std::vector<std::pair<std::string, std::function<void()>>> coinListeners_;
     GUID guid_;
     bool versionWriteReported_ = false;
     bool versionReadReported_ = false;

@@ -1,5 +1,6 @@
 // The version file: the running version, written at every start, read to spot an update.
 #include "data/Data.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -20,7 +21,7 @@ std::optional<std::string> Data::readVersionFile() {
 }
 
 void Data::saveFile() {
-    StorageResult written = runtime().files().writeText(kVersionFile, *currentVersion);
+    StorageResult written = runtime().files().writeText(kVersionFile, *shell().currentVersion);
     // Said once: a folder that cannot be written stays so for the whole run.
     if (!written && !versionWriteReported_) {
         runtime().reportProblem(written.error());

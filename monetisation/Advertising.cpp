@@ -1,6 +1,5 @@
 // Advertising: the extension's initialisation with the player's consent, the rewarded video and what
 // its reward does, interstitials kept loaded, the banner and its clock, pause and resume.
-#include "challenge/OutOfStarsPopup.hpp"
 #include "data/Data.hpp"
 #include "monetisation/LoadingCircle.hpp"
 #include "monetisation/Monetisation.hpp"
@@ -79,7 +78,7 @@ void Monetisation::INIT_AD_SDK() {
     const std::string& key = runtime().settings().adAppKey;
     if (shell().isAND() || shell().isIOS())
         for (AdUnit unit : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner}) ads.init(key, unit);
-    ads.setConsent(GLB_PERSONALIZED_ADS);
+    ads.setConsent(data().GLB_PERSONALIZED_ADS);
 
     auto ignore = [](const std::string&) {};
     for (AdEvent e : {AdEvent::RewardedVideoOpened, AdEvent::RewardedVideoClosed,
@@ -118,12 +117,16 @@ void Monetisation::CALL_AD_NOW() {
         shell().Tracing_trigger("No ad available");
 }
 
+void Monetisation::callAdFor(const std::string& adUnit, std::function<void()> whenRewarded) {
+    GLB_Ad_unit = adUnit;
+    adReward_ = {adUnit, std::move(whenRewarded)};
+    CALL_AD_NOW();
+}
+
 void Monetisation::onRewardedVideoRewarded() {
-    ++GLB_TOTAL_ADS_REWARDED;
+    data().countRewardedVideo();
     data().SO_SAVE_STATS();
-    // Nothing is restored: the popup only goes, and the player answers the question on the board.
-    if (GLB_Ad_unit == "CONTINUE_CHALLENGE")
-        if (auto* popup = find<POPUP_out_of_stars>()) popup->kill();
+    if (adReward_.then && GLB_Ad_unit == adReward_.adUnit) adReward_.then();
 }
 
 void Monetisation::onRewardedVideoShowFailed(const std::string& payload) {
@@ -132,7 +135,7 @@ void Monetisation::onRewardedVideoShowFailed(const std::string& payload) {
 }
 
 void Monetisation::onInterstitialClosed() {
-    ++GLB_TOTAL_ADS_INTERSTITIAL;
+    data().countInterstitial();
     runtime().advertising().loadInterstitial();
 }
 

@@ -2,18 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "monetisation/MonetisationRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Monetisation : public virtual GameRoot {
+class Monetisation : public virtual GameRoot, public MonetisationRecord {
 public:
     // --- advertising (monetisation/Advertising.cpp); every call into the extension is kept from the
     // desktop build by the platform test.
     void INIT_AD_SDK();
     void CALL_AD_NOW();
+    // Asks for a rewarded video for a reason (the ad unit); its payout runs `whenRewarded`, as long
+    // as that reason is the one the video was asked for.
+    void callAdFor(const std::string& adUnit, std::function<void()> whenRewarded);
     void SHOW_AD_BANNER_NOW();
     void HIDE_AD_BANNER_NOW();
     // What a granted rewarded video does, by the reason it was asked for.
@@ -58,6 +63,14 @@ public:
     void prepareShop();
     void dropPreparedShop();
     void Construct_Popup_IAP_purchased_notif(const std::string& text, const std::string& picture);
+
+private:
+    // What the payout of a rewarded video does, kept with the reason it was asked for.
+    struct AdReward {
+        std::string adUnit;
+        std::function<void()> then;
+    };
+    AdReward adReward_;
 };
 
 }  // namespace vimble

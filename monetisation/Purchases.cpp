@@ -1,7 +1,6 @@
 // Purchases: billing's initialisation, payments and the delivery of a bought coin pack.
 #include <charconv>
 
-#include "challenge/Challenge.hpp"
 #include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "services/Services.hpp"
@@ -99,11 +98,11 @@ void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productI
     // coins are on disk first, with its token while the store may still hand it back.
     if (pack) {
         const std::int32_t coins = coinsOf(pack->value("_Title_item", ""));
-        GLB_HARD_CURRENCY += coins;
+        data().addHardCurrency(coins);
         const std::string token = purchase && !answer.alreadyConsumed ? purchase->token : "";
         if (!data().saveDeliveredPurchase(token, productId)) {
             // Not consumed: the store hands it back at the next billing start and it is delivered then.
-            GLB_HARD_CURRENCY -= coins;
+            data().addHardCurrency(-coins);
             data().withdrawDeliveredPurchase(token);
             shell().Tracing_trigger(kPurchaseNotSaved);
             return;
@@ -114,10 +113,10 @@ void Monetisation::ONPURCHASE_APPROVED_DELIVER_GOODS(const std::string& productI
         runtime().billing().consume(purchase->token);
     if (pack) {
         Construct_Popup_IAP_purchased_notif(pack->value("_Title_item", ""), pack->value("_Linkage", ""));
-        challenge().REFRESH_DISPLAY_HARD_SOFT_CURRENCY();
+        data().coinsChanged();
         KILL_POPUP_IAP();
     }
-    GLB_Stats_IAP_purchased = 1;
+    data().setPurchaseToReport(true);
     services().COLLECT_DATA_n_SEND_AMPLITUDE();
 }
 

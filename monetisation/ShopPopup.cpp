@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/Data.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "monetisation/PurchaseConfirmation.hpp"
 #include "presentation/Presentation.hpp"
@@ -50,7 +51,7 @@ void POPUP_iap::onFirstShown() {
         bringToFront(part(front));
     addEventListener(EventType::Press, "startDrag", [this](Event&) { startDrag(); });
 
-    if (!root_.GLB_Array_IAP_data.empty()) buildGrid();
+    if (!root_.monetisation().GLB_Array_IAP_data.empty()) buildGrid();
     if (Element* loading = getChildByName("icon_rotate_loading_shop")) removeChild(*loading);
     layout();
     UPDATE_COIN_AMOUNT();
@@ -87,7 +88,7 @@ void POPUP_iap::buildGrid() {
     };
     Element& ribbon = add("Banderol_titles_iap", "BANDEROL_title1");
     if (auto* title = dynamic_cast<TextField*>(ribbon.findByPath("title_txt"))) title->setText("Coins");
-    const nlohmann::json& catalogue = root_.GLB_Array_IAP_data;
+    const nlohmann::json& catalogue = root_.monetisation().GLB_Array_IAP_data;
     for (int i = 0; i < kCells && static_cast<size_t>(i) < catalogue.size(); ++i) {
         if (kill_it != 0) return;
         const nlohmann::json& record = catalogue[static_cast<size_t>(i)];
@@ -148,7 +149,7 @@ void POPUP_iap::layOutGrid() {
 
 void POPUP_iap::UPDATE_COIN_AMOUNT() {
     partAs<TextField>("HC_GAUGE/coin_amount_txt")
-        .setText(Shell::Number_formatter(root_.GLB_HARD_CURRENCY, 0, 1));
+        .setText(Shell::Number_formatter(root_.data().GLB_HARD_CURRENCY, 0, 1));
 }
 
 void POPUP_iap::startDrag() {
@@ -200,7 +201,7 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
         root_.shell().Tracing_trigger("No purchases on this computer");
         return;
     }
-    if (!root_.GLB_IAP_AVAILABLE) return;
+    if (!root_.monetisation().GLB_IAP_AVAILABLE) return;
     root_.monetisation().IAP_SYSTEM_PURCHASE_SOMETHING(button.ID_IAP, true);
 }
 
@@ -216,7 +217,8 @@ BTN_iap_price::BTN_iap_price(GameRoot& root, POPUP_iap& shop)
     : GameElement(root, "BTN_iap_price"), shop_(shop) {}
 
 void BTN_iap_price::onFirstShown() {
-    partAs<TextField>("price_txt").setText(root_.GLB_Currency_symbol.value_or(" ") + " " + Price);
+    partAs<TextField>("price_txt")
+        .setText(root_.monetisation().GLB_Currency_symbol.value_or(" ") + " " + Price);
     addEventListener(EventType::Release, "price", [this](Event&) { shop_.onPriceReleased(*this); });
 }
 

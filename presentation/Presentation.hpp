@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
+#include "presentation/PresentationRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Presentation : public virtual GameRoot {
+class Presentation : public virtual GameRoot, public PresentationRecord {
 public:
     // --- sound (presentation/Sound.cpp)
+    // Music and effects off while the app is frozen, on again when it resumes.
+    void soundOn(bool on);
     void Play_SONG();
     void Stop_SONG();
     void Song_main_Complete();

@@ -1,4 +1,5 @@
 // Music and sound effects: every sound of the game goes through these, each silent while its switch is off.
+#include "challenge/Challenge.hpp"
 #include "presentation/Presentation.hpp"
 
 namespace vimble {
@@ -7,9 +8,14 @@ namespace {
 constexpr const char* kMainMenuSong = "Song_main_menu";
 }  // namespace
 
+void Presentation::soundOn(bool on) {
+    SONG_ON = on;
+    SOUNDFX_ON = on;
+}
+
 void Presentation::Play_SONG() {
     Stop_SONG();
-    if (!SONG_ON || !GLB_STEP_MAIN_MENU) return;
+    if (!SONG_ON || !challenge().GLB_STEP_MAIN_MENU) return;
     mySongChannel = runtime().platform().sound().playMusic(kMainMenuSong, [this] { Song_main_Complete(); });
 }
 

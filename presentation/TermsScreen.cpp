@@ -101,7 +101,7 @@ void POPUP_terms_services_ftux::Term_of_service_accepted() {
 }
 
 void POPUP_terms_services_ftux::Ads_consent_Accepted() {
-    root_.GLB_PERSONALIZED_ADS = true;
+    root_.data().setPersonalizedAds(true);
     End_Disclaimer_step();
 }
 
@@ -110,7 +110,7 @@ void POPUP_terms_services_ftux::Ads_consent_Decline() {
 }
 
 void POPUP_terms_services_ftux::End_Disclaimer_step() {
-    root_.GLB_Tutostep_number = 3;
+    root_.shell().setTutoStep(3);
     root_.data().SO_SAVE_TUTO_STEP();
     root_.shell().CHECK_FIRSTUX();
     Kill_popup_app_presentation_slides();

@@ -1,24 +1,26 @@
 // The analytics upload: one event built from the record, sent as an array of one over a GET, the key
 // in the query but never in a log; a completed upload clears the purchase marker.
+#include "data/Data.hpp"
 #include "services/Services.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 nlohmann::json Services::analyticsEvent() {
     return {
-        {"country", GLB_Language.value_or("")},
+        {"country", shell().GLB_Language.value_or("")},
         {"time", runtime().clock().nowDateMs()},
         {"event_type", "See_you_soon_vimble_math"},
-        {"user_id", GLB_User_ID.value_or("")},
-        {"platform", GLB_OS.value_or("")},
+        {"user_id", data().GLB_User_ID.value_or("")},
+        {"platform", shell().GLB_OS.value_or("")},
         {"user_properties",
-         {{"H_C", GLB_HARD_CURRENCY},
-          {"S_C", GLB_SOFT_CURRENCY},
-          {"Stars", GLB_TOTAL_STARS_CURRENCY},
-          {"Total_time_played", GLB_TOTAL_TIME_PLAYED},
-          {"IAP_purchased", GLB_Stats_IAP_purchased},
-          {"Ads_total_rewarded", GLB_TOTAL_ADS_REWARDED},
-          {"Ads_interstitial", GLB_TOTAL_ADS_INTERSTITIAL}}},
+         {{"H_C", data().GLB_HARD_CURRENCY},
+          {"S_C", data().GLB_SOFT_CURRENCY},
+          {"Stars", data().GLB_TOTAL_STARS_CURRENCY},
+          {"Total_time_played", data().GLB_TOTAL_TIME_PLAYED},
+          {"IAP_purchased", data().GLB_Stats_IAP_purchased},
+          {"Ads_total_rewarded", data().GLB_TOTAL_ADS_REWARDED},
+          {"Ads_interstitial", data().GLB_TOTAL_ADS_INTERSTITIAL}}},
     };
 }
 
@@ -33,7 +35,7 @@ void Services::COLLECT_DATA_n_SEND_AMPLITUDE() {
     runtime().http().send(
         std::move(upload),
         [this](const HttpResponse& r) {
-            if (r.answered) GLB_Stats_IAP_purchased = 0;
+            if (r.answered) data().setPurchaseToReport(false);
         },
         "COLLECT_DATA_n_SEND_AMPLITUDE", this);
 }

@@ -44,23 +44,21 @@ void Services::ACTIVATE_APP() {
     stores.SO_GET_STATS();
     stores.SO_GET_DATE_FIRST_LAUNCH();
     // During the first-run terms screen a return is not counted.
-    if (GLB_Tutostep_number > 2) COLLECT_DATA_n_SEND_AMPLITUDE();
+    if (shell().GLB_Tutostep_number > 2) COLLECT_DATA_n_SEND_AMPLITUDE();
     if (shell().isAND()) ANDROID_RESUME_APP();
     monetisation().STOP_ROUTINES_CLOCK();
     monetisation().LAUNCH_ROUTINES_CLOCK();
 }
 
 void Services::ANDROID_FREEZE_APP() {
-    SONG_ON = false;
+    presentation().soundOn(false);
     presentation().Stop_SONG();
-    SOUNDFX_ON = false;
 }
 
 void Services::ANDROID_RESUME_APP() {
-    SONG_ON = true;
+    presentation().soundOn(true);
     // The music comes back only on the main menu.
     presentation().Play_SONG();
-    SOUNDFX_ON = true;
 }
 
 }  // namespace vimble

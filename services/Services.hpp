@@ -5,11 +5,12 @@
 #include <string>
 
 #include "runtime/net/ReachabilityMonitor.hpp"
+#include "services/ServicesRecord.hpp"
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
 
-class Services : public virtual GameRoot {
+class Services : public virtual GameRoot, public ServicesRecord {
 public:
     // --- connectivity (services/Connectivity.cpp). Each probe is one monitor; starting a new one
     // replaces (and so stops) the one before, whose status can then never reach I_C or the badge.

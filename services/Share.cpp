@@ -1,5 +1,6 @@
 // Challenging a friend: Facebook's share-link dialog with the best score on a phone; on the desktop,
 // where there is no dialog, the text and link go to the clipboard and the web share page opens.
+#include "data/Data.hpp"
 #include "runtime/net/HttpRequest.hpp"
 #include "services/Services.hpp"
 #include "services/ShareText.hpp"
@@ -22,7 +23,7 @@ void Services::FACEBOOK_INIT_SDK() {
 }
 
 void Services::SHARE_DIALOG_FACEBOOK_NO_REWARD() {
-    const std::string text = bestScoreShareText(GLB_BEST_SCORE_CHALLENGE);
+    const std::string text = bestScoreShareText(data().GLB_BEST_SCORE_CHALLENGE);
     const std::string& link = runtime().settings().storeLink;
     if (!shell().isWin()) {
         runtime().social().showShareLinkDialog({.quote = text, .contentUrl = link});
@@ -30,8 +31,7 @@ void Services::SHARE_DIALOG_FACEBOOK_NO_REWARD() {
     }
     // The desktop cannot know whether the player posts: it says what it did, never "sent".
     const bool copied = runtime().platform().copyToClipboard(text + "\n" + link);
-    runtime().openLink(std::string(kWebSharePage) + "?" +
-                                 formEncode({{"u", link}, {"quote", text}}));
+    runtime().openLink(std::string(kWebSharePage) + "?" + formEncode({{"u", link}, {"quote", text}}));
     shell().Tracing_trigger(copied ? "Copied! Paste it in your post" : "Share it from your browser");
 }
 

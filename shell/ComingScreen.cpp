@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "challenge/Challenge.hpp"
-#include "monetisation/Monetisation.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -29,12 +27,6 @@ ComingScreen& Shell::comingScreen(const std::string& screenName) {
     if (auto* coming = dynamic_cast<ComingScreen*>(getChildByName(screenName))) return *coming;
     // Hidden, so where it stands among the root's children changes nothing shown.
     return addChild(std::make_unique<ComingScreen>(screenName));
-}
-
-void Shell::prepareComingScreens() {
-    if (!GLB_STEP_MAIN_MENU) return;
-    challenge().prepareChallengeScreen();
-    monetisation().prepareShop();
 }
 
 void Shell::dropComingScreen(const std::string& screenName) {

@@ -1,8 +1,6 @@
-// Screen composition: the fixed layering order, play kept behind popups, the challenge teardown and
-// the press bounce.
+// Screen composition: the fixed layering order, play kept behind popups and the press bounce.
 #include <vector>
 
-#include "challenge/Challenge.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
 #include "shell/Shell.hpp"
@@ -66,10 +64,6 @@ Element& GameRoot::addBehindPopups(std::unique_ptr<Element> e) {
     Element& placed = addChildAt(std::move(e), at);
     layOutOne(placed);
     return placed;
-}
-
-void Shell::REMOVE_ALL_ACTION_PHASE() {
-    challenge().tearDownChallengeScreen();
 }
 
 void Shell::Bounce_motion_effect(Element& target) {

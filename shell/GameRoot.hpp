@@ -1,5 +1,5 @@
-// The root as every subsystem sees it: the record, the runtime, typed element lookups and the
-// subsystems' faces. A face is reached through its accessor and callable only where its header is
+// The root as every subsystem sees it: the layout fields, the runtime, typed element lookups and
+// the subsystems' faces. A face is reached through its accessor and callable only where its header is
 // included, so a file's includes name every subsystem it talks to.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/core/Runtime.hpp"
-#include "shell/GameRecord.hpp"
+#include "shell/ShellRecord.hpp"
 
 namespace vimble {
 
@@ -22,7 +22,7 @@ class Presentation;
 
 enum class WhenPresent { Nothing, Reorder };
 
-class GameRoot : public Element, public GameRecord {
+class GameRoot : public Element, public LayoutRecord {
 public:
     explicit GameRoot(Runtime& runtime) : runtime_(runtime) {}
 

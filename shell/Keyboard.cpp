@@ -1,5 +1,4 @@
 // The keys a desktop player tries first, turned into the pointer presses a phone player makes.
-#include "challenge/Challenge.hpp"
 #include "shell/GameElement.hpp"
 #include "shell/Shell.hpp"
 
@@ -25,17 +24,22 @@ void pressButton(Shell& shell, GameElement& owner, const char* path) {
 
 }  // namespace
 
-void Shell::onKeyDown(Key key) {
-    switch (key) {
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right:
-            challenge().keyboardFingerTo(key);
+void Shell::addKeyHandler(const std::string& key, std::function<bool(Key)> handler) {
+    for (auto& [k, h] : keyHandlers_)
+        if (k == key) {
+            h = std::move(handler);
             return;
+        }
+    keyHandlers_.emplace_back(key, std::move(handler));
+}
+
+void Shell::onKeyDown(Key key) {
+    auto handlers = keyHandlers_;  // a handler may register another
+    for (auto h = handlers.rbegin(); h != handlers.rend(); ++h)
+        if (h->second(key)) return;
+    switch (key) {
         case Key::Enter:
         case Key::Space:
-            if (challenge().liftKeyboardFinger()) return;
             if (GameElement* e = frontmostFor(*this, false); e && e->defaultButton())
                 pressButton(*this, *e, e->defaultButton());
             return;

@@ -1,10 +1,10 @@
 // The message band: a notice that slides in and hides itself 2 s after the latest message.
 #include <algorithm>
 
-#include "presentation/Presentation.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/display/TextField.hpp"
 #include "shell/EditorPlaced.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -33,7 +33,7 @@ void fitBandToMessage(Element& band, const ArtLibrary& art, double ratio) {
 }  // namespace
 
 void Shell::Tracing_trigger(const std::string& message) {
-    presentation().PLAYSOUND_FX_WOOSH();
+    bandWoosh();
     Element* band = getChildByName(kMessageBand);
     if (!band) return;
     if (auto* text = dynamic_cast<TextField*>(band->getChildByName(kMessageBandText))) text->setText(message);

@@ -12,6 +12,8 @@
 
 #include "runtime/display/Element.hpp"
 #include "runtime/sound/Sound.hpp"
+// Before the record's Date, whose name the stored values' kind of the same name would shadow.
+#include "runtime/storage/StoreValue.hpp"
 
 namespace vimble {
 
@@ -23,6 +25,9 @@ using OptionalJson = std::optional<nlohmann::json>;
 using Date = std::int64_t;
 // Integers of the record are 32-bit signed; reals never set read NaN.
 constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
+// A real stored into an integer field truncates toward zero and wraps at 32 bits.
+std::int32_t toInteger(double value);
 
 // The listing of one field: absent texts, unset reals and idle handles as null.
 inline nlohmann::json fieldJson(const OptionalText& t) {

@@ -1,17 +1,21 @@
-// The application shell's face: the shared operations, start-up and first run, layout, composition and
-// the message band.
+// The application shell's face, the ground every subsystem stands on: the shared operations, the
+// loading screens, layout, composition, the coming screens, the keyboard and the message band.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/GameRoot.hpp"
+#include "shell/ShellRecord.hpp"
 
 namespace vimble {
 
 class ComingScreen;
 
-class Shell : public virtual GameRoot {
+class Shell : public virtual GameRoot, public ShellRecord {
 public:
     // --- shared operations (shell/SharedOperations.cpp)
     bool isAND() const;
@@ -22,18 +26,15 @@ public:
     static std::string Number_formatter(double value, int decimals, int divisor);
     static std::int32_t TIMESPAN_CALCULATOR(Date from, Date to);
 
-    // --- start-up (shell/StartUp.cpp)
-    void APP_START();
-    void timer_onlaunch_loadbdd_Listener(int tick);
+    // --- start-up: the loading screens (shell/LoadingScreens.cpp); the first-run decision, which
+    // the composition makes (game/StartUp.cpp), and which the terms screen hands back to once accepted.
     void Launch_Main_loading_screen();
     void Launch_Branding_screen();
     void Kill_Main_loading_screen();
     void Kill_Branding_screen();
-    void CHECK_FIRSTUX();
-    bool CHECK_APP_VERSION();
-    void firstRun();
-    void RUN_APP_GOOD_CASE();
-    TimerHandle OnlaunchApp_Loadbdd;
+    virtual void CHECK_FIRSTUX() = 0;
+    // The first-run step reached (3: the terms screen is done).
+    void setTutoStep(std::int32_t step) { GLB_Tutostep_number = step; }
 
     // --- layout (shell/Layout.cpp)
     void RATIO_DEVICE();
@@ -52,7 +53,6 @@ public:
 
     // --- composition (shell/Composition.cpp)
     void Make_sure_UI_layers_well_ordered();
-    void REMOVE_ALL_ACTION_PHASE();
     void Bounce_motion_effect(Element& target);
 
     // --- coming screens (shell/ComingScreen.cpp): hidden copies of the screens the main menu may
@@ -61,18 +61,24 @@ public:
     void dropComingScreen(const std::string& screenName);
     // On the main menu: the shop and the challenge prepared (again). Called once a popup that holds
     // many pictures over the menu (the finish, a purchase's confirmation) has gone, not under it.
-    void prepareComingScreens();
+    // The composition answers it (game/ComingScreens.cpp): it knows both screens.
+    virtual void prepareComingScreens() = 0;
 
     // --- keyboard (shell/Keyboard.cpp): keys act through the pointer, so every rule of the game
     // applies to them unchanged. Enter and Space press the frontmost default button (PLAY, a popup's
     // first choice) or lift a keyboard finger; Esc presses the frontmost popup's close or "No
     // thanks"; the arrows are a finger on the boxes of the cross.
     void onKeyDown(Key key);
+    // A subsystem's own keys: each key goes first to the handlers, the latest first; one that takes
+    // it answers true. A handler under a key already registered replaces it.
+    void addKeyHandler(const std::string& key, std::function<bool(Key)> handler);
     // A press and release at the middle of an element, queued like the pointer's own.
     void tapByPointer(Element& target);
 
     // --- message band (shell/MessageBand.cpp)
     void Tracing_trigger(const std::string& message);
+    // The sound of a message coming in, which the composition takes from the game's sounds.
+    virtual void bandWoosh() = 0;
     void Band_disappear();
 
 protected:
@@ -82,6 +88,9 @@ protected:
     void layOutMessageBand();
     // The hidden debug holder: at 1.5 times, at the right edge, 200 pixels down.
     void layOutDebugHolder();
+
+private:
+    std::vector<std::pair<std::string, std::function<bool(Key)>>> keyHandlers_;
 };
 
 }  // namespace vimble

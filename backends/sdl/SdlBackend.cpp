@@ -280,7 +280,7 @@ void SdlBackend::syncSizes(Runtime* runtime) {
     firstFrame_.reset();  // built for the old size
     if (!runtime) return;
     if (options_.logInput) log("stage resize %d %d", dw, dh);
-    runtime->resizeScreen(dw, dh);
+    runtime->queueScreenResize(dw, dh);
 }
 
 void SdlBackend::rememberWindowBox() {
@@ -318,7 +318,10 @@ void SdlBackend::savePrefs() {
 void SdlBackend::notify(Runtime& runtime, std::optional<AppNotice> notice, const char* why) {
     if (!notice) return;
     if (options_.logInput) log("app %s%s", noticeName(*notice), why);
-    runtime.notifyApp(*notice);
+    runtime.queueAppNotice(*notice);
+    // Going away or coming back, the game hears it in a frame run now, not drawn: before its clock
+    // stops or its preferences are saved, and before anyone reads it back in front.
+    if (*notice != AppNotice::NetworkChange) runtime.frame(clock_.gameTime(SDL_GetTicks64()));
 }
 
 // Like a phone app sent to the background: the game has had its deactivation; now its clock and

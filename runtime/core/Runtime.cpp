@@ -28,10 +28,6 @@ void Runtime::resizeScreen(int width, int height) {
         stage_.resize(width, height);
 }
 
-void Runtime::queueScreenPointer(PointerAction action, Point screen) {
-    if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) queuePointer(action, *p);
-}
-
 void Runtime::screenPointerNow(PointerAction action, Point screen) {
     if (auto p = screenPointer_.toStage(stage_.screen(), action, screen)) pointerNow(action, *p);
 }
@@ -79,10 +75,14 @@ void Runtime::removeAppListener(AppNotice notice, const std::string& key) {
 }
 
 void Runtime::notifyApp(AppNotice notice) {
+    dispatchApp(notice);
+    settle();
+}
+
+void Runtime::dispatchApp(AppNotice notice) {
     auto snapshot = appListeners_;  // a listener may remove itself
     for (const AppListener& l : snapshot)
         if (l.notice == notice) l.fn();
-    settle();
 }
 
 void Runtime::settle() {
@@ -102,6 +102,21 @@ void Runtime::keyNow(Key key) {
     motion_.setNow(clock_.elapsed());
     if (!extensions_->takeKey(key)) dispatchKey(key);
     settle();
+}
+
+void Runtime::handle(const PendingInput& input) {
+    if (const auto* p = std::get_if<PendingScreenPointer>(&input)) {
+        if (auto at = screenPointer_.toStage(stage_.screen(), p->action, p->screen))
+            handle(PendingPointer{p->action, *at});
+    } else if (const auto* q = std::get_if<PendingPointer>(&input)) {
+        if (!extensions_->takePointer(q->action, q->p)) input_.dispatch(q->action, q->p);
+    } else if (const Key* key = std::get_if<Key>(&input)) {
+        if (!extensions_->takeKey(*key)) dispatchKey(*key);
+    } else if (const auto* r = std::get_if<PendingResize>(&input)) {
+        resizeScreen(r->width, r->height);
+    } else {
+        dispatchApp(std::get<AppNotice>(input));
+    }
 }
 
 void Runtime::dispatchKey(Key key) {
@@ -124,13 +139,9 @@ void Runtime::frame(Ms now) {
     settle();
 
     while (!pending_.empty()) {
-        auto e = pending_.front();
+        PendingInput e = pending_.front();
         pending_.pop_front();
-        if (const auto* p = std::get_if<PendingPointer>(&e)) {
-            if (!extensions_->takePointer(p->action, p->p)) input_.dispatch(p->action, p->p);
-        } else if (!extensions_->takeKey(std::get<Key>(e))) {
-            dispatchKey(std::get<Key>(e));
-        }
+        handle(e);
         settle();
     }
 

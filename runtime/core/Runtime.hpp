@@ -93,11 +93,15 @@ public:
     // Application notifications (activation, deactivation), keyed like element listeners.
     bool addAppListener(AppNotice notice, std::string key, std::function<void()> fn);
     void removeAppListener(AppNotice notice, const std::string& key);
+    // Now, between frames (the driver, tests); the window queues its notices for the next frame.
     void notifyApp(AppNotice notice);
+    void queueAppNotice(AppNotice notice) { pending_.emplace_back(notice); }
     size_t appListenerCount() const { return appListeners_.size(); }
 
-    // The screen changed size: the stage takes it whole, or its column when framed on screen.
+    // The screen changed size: the stage takes it whole, or its column when framed on screen. Now,
+    // or queued in the input queue, so a pointer event that came after the resize meets the new size.
     void resizeScreen(int width, int height);
+    void queueScreenResize(int width, int height) { pending_.emplace_back(PendingResize{width, height}); }
 
     // Pointer events in stage pixels: queued ones are handled in the next frame's input phase,
     // pointerNow handles one at once. The device's own screens, when shown, see each pointer event
@@ -106,7 +110,10 @@ public:
     void pointerNow(PointerAction action, Point p);
     // The same from the backend (the window, the driver's commands), in screen pixels: a press
     // beside a framed stage, and what follows it to its release, reaches nothing (ScreenPointer).
-    void queueScreenPointer(PointerAction action, Point screen);
+    // A queued one is placed on the stage when it is handled, by the screen size of that moment.
+    void queueScreenPointer(PointerAction action, Point screen) {
+        pending_.emplace_back(PendingScreenPointer{action, screen});
+    }
     void screenPointerNow(PointerAction action, Point screen);
     // Key presses, in the same input queue as the pointer so their order is kept: each raises
     // KeyDown on the stage.
@@ -118,7 +125,8 @@ public:
     //   1. finished requests: the callbacks of the HTTP answers and failures that came in since the
     //      last frame, in the order they finished
     //   2. extension answers and events that are due (those sent since the last frame's phase)
-    //   3. queued input events (pointer and keys, in the order they came; the device's own screens first)
+    //   3. queued input events in the order they came: pointer and keys (the device's own screens
+    //      first), screen resizes and app notices
     //   4. per-frame listeners (EnterFrame on the stage)
     //   5. repeating timers
     //   6. tweens, then delayed calls
@@ -135,8 +143,18 @@ private:
         PointerAction action;
         Point p;
     };
+    struct PendingScreenPointer {
+        PointerAction action;
+        Point screen;
+    };
+    struct PendingResize {
+        int width, height;
+    };
+    using PendingInput = std::variant<PendingPointer, PendingScreenPointer, Key, PendingResize, AppNotice>;
 
     void dispatchKey(Key key);
+    void dispatchApp(AppNotice notice);
+    void handle(const PendingInput& input);
 
     RuntimeConfig config_;
     Platform& platform_;
@@ -148,7 +166,7 @@ private:
     Stage stage_;
     PointerInput input_;
     ScreenPointer screenPointer_;
-    std::deque<std::variant<PendingPointer, Key>> pending_;
+    std::deque<PendingInput> pending_;
     PrivateFiles files_;
     std::unique_ptr<StoreDatabase> stores_;
     struct AppListener {

@@ -10,7 +10,7 @@
 #include "backends/headless/HeadlessBackend.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble::testing {
 

@@ -23,8 +23,7 @@ public:
         root.CONSTRUCT_BLOCK_SCORE_AP();
         root.CONSTRUCT_BLOCK_STAR_CHANCE_GAUGE();
         root.CONSTRUCT_BLOCK_FREEBAR_LEVEL();
-        root.stageRef().addEventListener(EventType::Press, "START_DRAW_STYLUS",
-                                         [this](Event&) { root.START_DRAW_STYLUS(); });
+        root.listenForFingers();
         // In play, as after the countdown: answers are judged and questions launched.
         root.GLB_STEP_ACTION_PHASE = true;
         root.INIT_EQUATION_SELECTOR();

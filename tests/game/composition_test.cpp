@@ -5,6 +5,17 @@
 
 #include "GameHarness.hpp"
 #include "challenge/AnswerDeck.hpp"
+#include "challenge/LevelGauge.hpp"
+#include "challenge/OutOfStarsPopup.hpp"
+#include "challenge/Pictures.hpp"
+#include "challenge/QuestionTimer.hpp"
+#include "challenge/ScoreBlock.hpp"
+#include "challenge/StarGauge.hpp"
+#include "challenge/StartingBlock.hpp"
+#include "challenge/TopBar.hpp"
+#include "monetisation/ShopPopup.hpp"
+#include "presentation/TermsScreen.hpp"
+#include "services/ConnectivityNotices.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/GameElement.hpp"
 
@@ -74,6 +85,50 @@ TEST(Layering, ListedElementsComeForwardInOrderAndShow) {
             << unlisted << " stays behind every listed element";
     EXPECT_TRUE(root.getChildByName("POPUP_OUT_OF_STARS")->visible);
     EXPECT_TRUE(root.getChildByName("BLOCK_HC_SC")->visible);
+}
+
+// Every layer at once, built front to back and hidden: the pass puts each in its place, back to
+// front, and shows it; the editor-placed layers keep their own visibility.
+TEST(Layering, EveryLayerTakesItsPlaceInTheWholeOrder) {
+    GameHarness game({.launch = false});
+    GAME_root& root = game.root();
+    root.firstLayoutPass();
+    std::vector<GameElement*> built;
+    [&]<class... T>() {
+        (built.push_back(&root.addNamed(std::make_unique<T>(root), T::kInstanceName)), ...);
+    }.
+    operator()<POPUP_out_of_stars, popup_IC_notifier, POPUP_starting_block, CHRONO_timer,
+               SPRITE_BOARD_style_v1, SHADOW_black_board, BLOCK_score_ap, BLOCK_STAR_CHANCE_gauge,
+               BLOCK_FREEBAR_level, BLOCK_hc_sc, POPUP_iap, BG_freebar_top_gradient,
+               POPUP_terms_services_ftux>();
+    addNamed(root, "BLOCK_DECK");
+    for (GameElement* e : built) e->visible = false;
+    root.Make_sure_UI_layers_well_ordered();
+
+    std::vector<std::string> expected = {
+        "popup_terms_services_ftux",
+        "BOARD_CONTAINER",
+        "BG_FREEBAR_TOP_GRADIENT",
+        "POPUP_IAP",
+        "BLOCK_HC_SC",
+        "BLOCK_FREEBAR_LEVEL",
+        "BLOCK_STAR_CHANCE_GAUGE",
+        "BLOCK_SCORE_AP",
+        "SHADOW_BLACKBOARD",
+        "BLACK_BOARD",
+        "CHRONO_TIMER",
+        "POPUP_STARTING_BLOCK",
+        "popup_IC_btn_notifier",
+        "POPUP_OUT_OF_STARS",
+    };
+    expected.insert(expected.end(), kAlwaysPresentOrder.begin() + 1, kAlwaysPresentOrder.end());
+    const std::vector<std::string> names = game.childNames();
+    EXPECT_EQ(tail(names, expected.size()), expected);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "BLOCK_DECK") - names.begin(),
+              static_cast<std::ptrdiff_t>(names.size() - expected.size() - 1))
+        << "an element of no layer stays behind them";
+    for (GameElement* e : built) EXPECT_TRUE(e->visible) << e->name;
+    EXPECT_FALSE(root.getChildByName("Debug_stats_memory_fps")->visible);
 }
 
 TEST(Layering, ConstructingAPresentNameCreatesNothing) {

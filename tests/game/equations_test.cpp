@@ -5,7 +5,7 @@
 
 #include "GameHarness.hpp"
 #include "backends/headless/HeadlessBackend.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 namespace {

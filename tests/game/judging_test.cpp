@@ -45,6 +45,22 @@ TEST(AnswerCheck, AGoodAnswerScoresAndBringsTheNextQuestionHalfASecondLater) {
     EXPECT_NE(t.box(0), nullptr);
 }
 
+// Four good answers climb one step of the ladder: the iteration counts 3, 2, 1, 0, then the step
+// goes up and the iteration starts again at 3.
+TEST(AnswerCheck, FourGoodAnswersClimbOneLadderStep) {
+    TableScene t;
+    GAME_root& root = t.root;
+    struct After {
+        std::int32_t step, iteration;
+    };
+    for (const After want : {After{1, 2}, After{1, 1}, After{1, 0}, After{2, 3}, After{2, 2}}) {
+        t.swipe(t.answerPath());
+        EXPECT_EQ(root.GLB_STEP_DIFFI_GENERAL, want.step);
+        EXPECT_EQ(root.GLB_ITERATION_STEP_DIFFI_GEN, want.iteration);
+        t.game.advance(700);  // the next question's boxes
+    }
+}
+
 TEST(AnswerCheck, ALossCostsAStarAndKeepsOrReplacesTheQuestion) {
     enum class Loss { Wrong, Empty, Timeout };
     struct Case {

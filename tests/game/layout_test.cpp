@@ -9,11 +9,14 @@ namespace {
 
 using testing::GameHarness;
 
+// Zone tops in stage pixels, top to bottom, and where the loading screen's design frame lands.
 struct LayoutCase {
     int width, height;
     double ratio, ratioH;
     bool tall;
     double notch;
+    double topBar, board, deck, table, boosters, safeBottom;
+    double frameX, frameY;
 };
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
@@ -27,35 +30,38 @@ TEST_P(Layout, ScaleAndZones) {
     EXPECT_EQ(root.PHONE_NEXTGEN, c.tall);
     EXPECT_NEAR(root.zoneHeight(Shell::Zone::Notch), c.notch, 1e-9);
 
-    // The bands stack from the notch down, and the table band sits on the bottom band.
-    const double H = c.height;
-    EXPECT_NEAR(root.zoneY(Shell::Zone::TopBar), c.notch, 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::Board), c.notch + root.zoneHeight(Shell::Zone::TopBar), 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::Deck),
-                root.zoneY(Shell::Zone::Board) + root.zoneHeight(Shell::Zone::Board), 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::BoostersBottom) + root.zoneHeight(Shell::Zone::BoostersBottom), H,
-                1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::Table) + root.zoneHeight(Shell::Zone::Table),
-                root.zoneY(Shell::Zone::BoostersBottom), 1e-9);
-    EXPECT_NEAR(root.zoneY(Shell::Zone::SafeAreaBottom), H, 1e-9);
+    constexpr double px = 1e-3;
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Notch), 0, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::TopBar), c.topBar, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Board), c.board, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Deck), c.deck, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::Table), c.table, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::BoostersBottom), c.boosters, px);
+    EXPECT_NEAR(root.zoneY(Shell::Zone::SafeAreaBottom), c.safeBottom, px);
+    EXPECT_NEAR(root.zoneBottom(Shell::Zone::BoostersBottom), c.height, px)
+        << "the bottom band ends the stage";
     for (const char* zone : kZoneGuides) EXPECT_FALSE(root.getChildByName(zone)->visible) << zone;
 
-    // The loading screen's design frame is centred on the stage.
     Element* loading = root.getChildByName("popup_loading_screen");
     ASSERT_NE(loading, nullptr);
-    EXPECT_NEAR(loading->x + 320 * root.DEVICE_RATIO, c.width / 2.0, 1e-6);
-    EXPECT_NEAR(loading->y + 568 * root.DEVICE_RATIO, c.height / 2.0, 1e-6);
+    EXPECT_NEAR(loading->x, c.frameX, px);
+    EXPECT_NEAR(loading->y, c.frameY, px);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Layout,
-                         ::testing::Values(LayoutCase{1080, 1920, 1920.0 / 1136, 1920.0 / 1136, false, 0},
-                                           LayoutCase{360, 780, 640.0 / 1136, 780.0 / 1136, true, 60},
-                                           LayoutCase{540, 1080, 1080.0 / 1136, 1080.0 / 1136, false, 0},
-                                           LayoutCase{640, 1136, 1, 1, false, 0}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& stage) {
-                             return std::to_string(stage.param.width) + "x" +
-                                    std::to_string(stage.param.height);
-                         });
+// The design frame is 640 x 1136 with bands of 120, 300, 116, 500 and 100 design pixels; a stage taller
+// than 2:1 scales as a 16:9 stage of its width and gives the notch 60 pixels.
+INSTANTIATE_TEST_SUITE_P(
+    Stages, Layout,
+    ::testing::Values(LayoutCase{1080, 1920, 1920.0 / 1136, 1920.0 / 1136, false, 0, 0, 202.8169, 709.8592,
+                                 905.9155, 1750.9859, 1920, -0.8451, 0},
+                      LayoutCase{360, 780, 640.0 / 1136, 780.0 / 1136, true, 60, 60, 142.3944, 348.3803,
+                                 368.0282, 711.3380, 780, -0.2817, 70},
+                      LayoutCase{540, 1080, 1080.0 / 1136, 1080.0 / 1136, false, 0, 0, 114.0845, 399.2958,
+                                 509.5775, 984.9296, 1080, -34.2254, 0},
+                      LayoutCase{640, 1136, 1, 1, false, 0, 0, 120, 420, 536, 1036, 1136, 0, 0}),
+    [](const ::testing::TestParamInfo<LayoutCase>& stage) {
+        return std::to_string(stage.param.width) + "x" + std::to_string(stage.param.height);
+    });
 
 TEST(LayoutResize, TallToRegularClearsTheNotchAndRefits) {
     GameHarness game({.width = 360, .height = 780});
@@ -72,6 +78,8 @@ TEST(LayoutResize, TallToRegularClearsTheNotchAndRefits) {
     EXPECT_NEAR(loading->x, (1080 - 640 * root.DEVICE_RATIO) / 2, 1e-9);
     Element* debug = root.getChildByName("Debug_stats_memory_fps");
     EXPECT_NEAR(debug->x, 1080 - debug->width(), 1e-9);
+    EXPECT_NEAR(debug->y, 200, 1e-9);
+    EXPECT_NEAR(debug->scaleX, 1.5, 1e-9);
 }
 
 TEST(LayoutResize, TopBarBlocksFollowTheRules) {

@@ -72,6 +72,27 @@ TEST(MessageBand, ShowsEveryLineOfItsMessage) {
     }
 }
 
+// A resize while the band slides ends the slide where the new size puts the band: in, then out.
+TEST(MessageBand, AResizeMidSlidePlacesTheBandForTheNewSize) {
+    testing::GameHarness game({.width = 360, .height = 780});
+    GAME_root& root = game.root();
+    Element& band = *root.getChildByName("Tracing_module");
+
+    root.Tracing_trigger("No connection");
+    game.advance(300);
+    game.runtime().stage().resize(1080, 1920);
+    EXPECT_NEAR(band.y, 150 * 1920.0 / 1136, 1e-9);
+    game.advance(800);
+    EXPECT_NEAR(band.y, 150 * 1920.0 / 1136, 1e-9) << "the old slide does not pull it back";
+
+    game.advance(1400);  // hiding since 2 s after the message
+    ASSERT_FALSE(root.Tracing_ON);
+    game.runtime().stage().resize(360, 780);
+    EXPECT_NEAR(band.y, -band.height(), 1e-9);
+    game.advance(1000);
+    EXPECT_NEAR(band.y, -band.height(), 1e-9);
+}
+
 TEST(MessageBand, SilentWhileEffectsAreOff) {
     testing::GameHarness game;
     game.root().SOUNDFX_ON = false;

@@ -9,7 +9,7 @@
 #include "backends/headless/HeadlessBackend.hpp"
 #include "data/GUID.hpp"
 #include "runtime/device/Sha1.hpp"
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 namespace {

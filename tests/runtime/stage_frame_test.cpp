@@ -95,13 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {Point{-5, 10}, Point{400, 900}}}),
     test::CaseName{});
 
-// An element that spills past the stage (the wall bleeds right) still takes no press on a side.
-TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
+RuntimeConfig framedScreen900x560() {
     RuntimeConfig config;
     config.stageWidth = 900;
     config.stageHeight = 560;
     config.framedOnScreen = true;
-    HeadlessBackend backend(config);
+    return config;
+}
+
+// An element that spills past the stage (the wall bleeds right) still takes no press on a side.
+TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
+    HeadlessBackend backend(framedScreen900x560());
     Runtime& runtime = backend.runtime();
     ASSERT_EQ(runtime.stage().stageWidth(), 315);
     auto wide = std::make_unique<Element>();
@@ -129,6 +133,31 @@ TEST(FramedRuntime, APressOnASideReachesNoElementNorTheStage) {
     runtime.resizeScreen(1920, 1080);
     EXPECT_EQ(runtime.stage().stageWidth(), 608);
     EXPECT_EQ(runtime.stage().screen().columnX, 656);
+}
+
+// The window's resizes and app notices wait in the input queue with the pointer: nothing happens
+// before the frame, then each takes its turn, and a press that came after a resize is placed on the
+// column of the new size.
+TEST(FramedRuntime, QueuedResizesAndNoticesTakeTheirTurnWithThePointer) {
+    HeadlessBackend backend(framedScreen900x560());
+    Runtime& runtime = backend.runtime();
+    std::vector<std::string> heard;
+    Stage& stage = runtime.stage();
+    stage.addEventListener(EventType::Press, "log",
+                           [&](Event& e) { heard.push_back("press " + std::to_string(int(e.stage.x))); });
+    stage.addEventListener(EventType::Resize, "log",
+                           [&](Event&) { heard.push_back("resize " + std::to_string(stage.stageWidth())); });
+    runtime.addAppListener(AppNotice::Deactivate, "log", [&] { heard.push_back("deactivate"); });
+
+    runtime.queueScreenPointer(kPress, {450, 50});
+    runtime.queueScreenPointer(kRelease, {450, 50});
+    runtime.queueScreenResize(1920, 1080);
+    runtime.queueAppNotice(AppNotice::Deactivate);
+    runtime.queueScreenPointer(kPress, {700, 50});
+    EXPECT_TRUE(heard.empty()) << "nothing before the frame";
+    EXPECT_EQ(stage.stageWidth(), 315);
+    backend.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"press 158", "resize 608", "deactivate", "press 44"}));
 }
 
 }  // namespace

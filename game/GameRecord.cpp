@@ -1,6 +1,8 @@
 // The record as JSON, listed from the same field lists that declare it, and the integer conversion
 // every field store follows.
-#include "shell/GameRecord.hpp"
+#include "game/GameRecord.hpp"
+
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 
@@ -14,8 +16,9 @@ std::int32_t toInteger(double value) {
     return static_cast<std::int32_t>(u);
 }
 
-nlohmann::json recordToJson(const GameRecord& r) {
+nlohmann::json recordToJson(const GAME_root& r) {
     nlohmann::json j = nlohmann::json::object();
+    VIMBLE_LAYOUT_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_SHELL_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_SERVICES_FIELDS(VIMBLE_LIST_FIELD)
     VIMBLE_PRESENTATION_FIELDS(VIMBLE_LIST_FIELD)

@@ -1,5 +1,5 @@
 // Construction of the root.
-#include "shell/GAME_root.hpp"
+#include "game/GAME_root.hpp"
 
 namespace vimble {
 
@@ -7,6 +7,10 @@ GAME_root::GAME_root(Runtime& runtime) : GameRoot(runtime) {
     name = "GAME_root";
     className = "GAME_root";
     buildEditorPlacedChildren();
+}
+
+void GAME_root::bandWoosh() {
+    PLAYSOUND_FX_WOOSH();
 }
 
 }  // namespace vimble

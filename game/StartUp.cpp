@@ -1,13 +1,9 @@
-// The start-up sequence: launch, loading screens, the boot timer and the first-run decision.
-#include "challenge/Challenge.hpp"
-#include "data/Data.hpp"
-#include "monetisation/Monetisation.hpp"
-#include "presentation/Presentation.hpp"
+// The start-up sequence: launch, the boot timer and the first-run decision.
+#include "game/GAME_root.hpp"
+#include "game/GameRecord.hpp"
 #include "runtime/art/ArtLibrary.hpp"
-#include "services/Services.hpp"
 #include "shell/EditorPlaced.hpp"
 #include "shell/LoadingScreens.hpp"
-#include "shell/Shell.hpp"
 
 namespace vimble {
 
@@ -15,7 +11,7 @@ namespace {
 constexpr const char* kSideArt = "Bg_BOARD_n_DECK_style_1";
 }  // namespace
 
-void Shell::APP_START() {
+void GAME_root::APP_START() {
     const std::string& id = runtime().device().platform;
     const std::string head = id.substr(0, 3);
     GLB_OS = head == "AND" ? "Android" : head == "IOS" ? "IOS" : head == "WIN" ? "Web" : "-";
@@ -23,13 +19,20 @@ void Shell::APP_START() {
     if (Element* debug = getChildByName(kDebugHolder)) debug->visible = false;
     layOutDebugHolder();
 
-    I_C = false;
+    services().I_C = false;
     runtime().addAppListener(AppNotice::NetworkChange, "GAME_root.onNetworkChange",
                              [this] { services().onNetworkChange(); });
 
     // Every other start-up value in one statement; the platform name was set first.
     OptionalText os = GLB_OS;
-    static_cast<GameRecord&>(*this) = GameRecord(runtime().clock().nowDateMs());
+    const GameRecord fresh(runtime().clock().nowDateMs());
+    static_cast<LayoutRecord&>(*this) = fresh;
+    static_cast<ShellRecord&>(*this) = fresh;
+    static_cast<ServicesRecord&>(services()) = fresh;
+    static_cast<PresentationRecord&>(presentation()) = fresh;
+    static_cast<PlayerRecord&>(data()) = fresh;
+    static_cast<MonetisationRecord&>(monetisation()) = fresh;
+    static_cast<ChallengeRecord&>(challenge()) = fresh;
     GLB_OS = os;
 
     // The stage already has its origin top-left and one stage pixel per device pixel. On a screen
@@ -49,7 +52,7 @@ void Shell::APP_START() {
         motion().startTimer(Ms{300}, 2, [this](int tick) { timer_onlaunch_loadbdd_Listener(tick); });
 }
 
-void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
+void GAME_root::timer_onlaunch_loadbdd_Listener(int tick) {
     if (tick == 1) {
         Kill_Branding_screen();
         return;
@@ -61,32 +64,13 @@ void Shell::timer_onlaunch_loadbdd_Listener(int tick) {
     OnlaunchApp_Loadbdd = {};
 }
 
-void Shell::Launch_Main_loading_screen() {
-    // The backdrop of the whole run goes behind everything: built again after the first-run
-    // screen, it must not cover what is already up (the no-connection badge).
-    if (auto* backdrop = constructNamed<popup_splash_loading_screen>(WhenPresent::Nothing))
-        setChildIndex(*backdrop, 0);
-}
-
-void Shell::Launch_Branding_screen() {
-    constructNamed<Popup_loading_BRANDING>(WhenPresent::Nothing);
-}
-
-void Shell::Kill_Main_loading_screen() {
-    if (auto* s = find<popup_splash_loading_screen>()) s->Kill_Splash_LoadingScreen();
-}
-
-void Shell::Kill_Branding_screen() {
-    if (auto* s = find<Popup_loading_BRANDING>()) s->Kill_BrandingScreen();
-}
-
-bool Shell::CHECK_APP_VERSION() {
+bool GAME_root::CHECK_APP_VERSION() {
     std::optional<std::string> held = data().readVersionFile();
     data().saveFile();
     return held.value_or("") != *currentVersion;
 }
 
-void Shell::CHECK_FIRSTUX() {
+void GAME_root::CHECK_FIRSTUX() {
     Data& store = data();
     if (store.readVersionFile()) {
         if (!CHECK_APP_VERSION()) {
@@ -95,25 +79,23 @@ void Shell::CHECK_FIRSTUX() {
             else
                 RUN_APP_GOOD_CASE();
         } else {
-            GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
-            store.SO_SAVE_DATE_FIRST_LAUNCH();
+            store.firstLaunchNow();
             if (!store.storedTutoStep()) store.storeFirstTutoStep();
             RUN_APP_GOOD_CASE();
         }
         return;
     }
-    GLB_DATE_FIRST_LAUNCH = runtime().clock().nowDateMs();
-    store.SO_SAVE_DATE_FIRST_LAUNCH();
+    store.firstLaunchNow();
     firstRun();
 }
 
-void Shell::firstRun() {
+void GAME_root::firstRun() {
     data().saveFile();
     if (!data().storedTutoStep()) data().storeFirstTutoStep();
     RUN_APP_GOOD_CASE();
 }
 
-void Shell::RUN_APP_GOOD_CASE() {
+void GAME_root::RUN_APP_GOOD_CASE() {
     GLB_Language = runtime().device().locale;
     // Every path stores a step before it gets here; a store that could not keep it still ran step 1.
     GLB_Tutostep_number = data().storedTutoStep().value_or(1);

@@ -4,6 +4,7 @@
 
 #include "challenge/Challenge.hpp"
 #include "data/Data.hpp"
+#include "game/GameRecord.hpp"
 #include "monetisation/Monetisation.hpp"
 #include "presentation/Presentation.hpp"
 #include "services/Services.hpp"
@@ -19,6 +20,19 @@ class GAME_root final : public Shell,
                         public Presentation {
 public:
     explicit GAME_root(Runtime& runtime);
+
+    // --- start-up (game/StartUp.cpp)
+    void APP_START();
+    void timer_onlaunch_loadbdd_Listener(int tick);
+    void CHECK_FIRSTUX() override;
+    bool CHECK_APP_VERSION();
+    void firstRun();
+    void RUN_APP_GOOD_CASE();
+    TimerHandle OnlaunchApp_Loadbdd;
+
+    // --- what the shell asks of the subsystems above it (game/ComingScreens.cpp, GAME_root.cpp)
+    void prepareComingScreens() override;
+    void bandWoosh() override;
 
     Shell& shell() override { return *this; }
     Challenge& challenge() override { return *this; }

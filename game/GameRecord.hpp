@@ -10,9 +10,12 @@
 
 namespace vimble {
 
+class GAME_root;
+
 // The start-up values are the fields' initial values, except the dates that start at "now", which
 // the constructor takes. Assigning a fresh record is the one start-up statement.
-struct GameRecord : ShellRecord,
+struct GameRecord : LayoutRecord,
+                    ShellRecord,
                     ServicesRecord,
                     PresentationRecord,
                     PlayerRecord,
@@ -25,11 +28,8 @@ struct GameRecord : ShellRecord,
     }
 };
 
-// A real stored into an integer field truncates toward zero and wraps at 32 bits.
-std::int32_t toInteger(double value);
-
 // Every field under its own name, for the automation driver and tests: dates as ms since the
 // epoch, lists as arrays, absent texts and unset reals as null.
-nlohmann::json recordToJson(const GameRecord& r);
+nlohmann::json recordToJson(const GAME_root& root);
 
 }  // namespace vimble
