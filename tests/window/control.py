@@ -151,12 +151,19 @@ def centre(e):
     return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
 
 
-def window_id():
-    out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vimble$"],
-                         capture_output=True, text=True, timeout=10).stdout.split()
-    if not out:
-        raise Failure("no window named Vimble")
-    return out[0]
+def window_id(seconds=20):
+    """The game's visible window. Asked again until it shows: on a busy machine the window may not
+    be mapped yet, and SDL may replace the first window it shows when it makes its renderer, so the
+    newest one listed is the game's."""
+    deadline = time.monotonic() + seconds * float(os.environ.get("VIMBLE_TIME_SCALE", "1"))
+    while True:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vimble$"],
+                             capture_output=True, text=True, timeout=10).stdout.split()
+        if out:
+            return out[-1]
+        if time.monotonic() > deadline:
+            raise Failure("no window named Vimble")
+        time.sleep(0.1)
 
 
 def cpu_seconds(pid):
