@@ -429,7 +429,7 @@ TEST(Desktop, TheWholeGameNeverCallsAnExtension) {
     EXPECT_EQ(game.root().GLB_TOTAL_ADS_REWARDED, 1) << "continue only counts";
 }
 
-// What the Parts count stays counted, but no press ends in silence: the band says why nothing
+// What the game counts stays counted, but no press ends in silence: the band says why nothing
 // happens on the desktop. A phone whose store never answered keeps the plain bounce.
 TEST(Desktop, ContinueAndAPriceSayWhyNothingHappens) {
     auto pressContinue = [](GameHarness& g) {
