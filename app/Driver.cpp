@@ -147,8 +147,8 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"share_result", &Driver::shareResult},
 };
 
-Driver::Driver(RuntimeConfig config)
-    : headless_(std::make_unique<HeadlessDriverBackend>(prepared(std::move(config)))),
+Driver::Driver(RuntimeConfig config, FrameWriter writeFrame)
+    : headless_(std::make_unique<HeadlessDriverBackend>(prepared(std::move(config)), std::move(writeFrame))),
       backend_(*headless_),
       root_(backend_.runtime().stage().addChild(std::make_unique<GAME_root>(backend_.runtime()))) {
     root_.APP_START();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/DriverBackend.hpp"
-#include "runtime/extensions/SimulatedDevice.hpp"
 #include "game/GAME_root.hpp"
+#include "runtime/extensions/SimulatedDevice.hpp"
 
 namespace vimble {
 
@@ -23,7 +23,8 @@ public:
     // Loads the shipped fonts, and the shipped art unless the config brings its own, gives the game
     // its platform's extensions (a phone's are simulated and scripted by commands), puts GAME_root
     // on the stage and launches the game. Throws ArtError or RenderError naming a broken file.
-    explicit Driver(RuntimeConfig config);
+    // Screenshots go through writeFrame when one is given.
+    explicit Driver(RuntimeConfig config, FrameWriter writeFrame = {});
     // Works a game that is already running on another backend (the window).
     Driver(DriverBackend& backend, GAME_root& root);
 

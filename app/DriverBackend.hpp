@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,10 +35,14 @@ public:
     virtual std::optional<nlohmann::json> facts() const { return std::nullopt; }
 };
 
+// Where a screenshot's frame goes instead of a PNG file (the browser's canvas); "" or what went wrong.
+using FrameWriter = std::function<std::string(const Bitmap& frame, const std::filesystem::path& file)>;
+
 // The headless backend, with its virtual clock, as the driver sees it.
 class HeadlessDriverBackend : public DriverBackend {
 public:
-    explicit HeadlessDriverBackend(RuntimeConfig config) : backend_(std::move(config)) {}
+    explicit HeadlessDriverBackend(RuntimeConfig config, FrameWriter writeFrame = {})
+        : backend_(std::move(config)), writeFrame_(std::move(writeFrame)) {}
     HeadlessBackend& headless() { return backend_; }
     Runtime& runtime() override { return backend_.runtime(); }
     Ms now() const override { return backend_.now(); }
@@ -45,10 +50,13 @@ public:
     void step() override { backend_.step(); }
     std::vector<nlohmann::json> takeEvents() override { return backend_.platform().takeEvents(); }
     size_t takeDroppedEvents() override { return backend_.platform().takeDroppedEvents(); }
-    std::string screenshot(const std::filesystem::path& file) override { return backend_.screenshot(file); }
+    std::string screenshot(const std::filesystem::path& file) override {
+        return writeFrame_ ? writeFrame_(backend_.drawFrame(), file) : backend_.screenshot(file);
+    }
 
 private:
     HeadlessBackend backend_;
+    FrameWriter writeFrame_;
 };
 
 }  // namespace vimble
