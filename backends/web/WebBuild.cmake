@@ -20,6 +20,29 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/vimble-drive
      CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/vimble-drive.js\" \"$@\"\n"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The driver page: the same driver in a browser tab (web + worker, pthreads), fed protocol lines by
+# its script and answering through vimble-web-drive, which runs it in headless Chromium. It is a
+# folder beside the site, never in it: players do not download the driver, and the site's size is
+# the game's alone. Its data folder lives on IndexedDB; the art is packed in at the source tree's
+# path, where the game looks for it in a build.
+set(drive_page ${CMAKE_BINARY_DIR}/drive-page)
+set(drive_page_sources ${CMAKE_SOURCE_DIR}/backends/web/drive-page)
+add_executable(vimble-drive-page backends/web/drive_page_main.cpp)
+target_link_libraries(vimble-drive-page PRIVATE vimble_driver)
+set_target_properties(vimble-drive-page PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${drive_page})
+target_link_options(vimble-drive-page PRIVATE
+  -sENVIRONMENT=web,worker -sPTHREAD_POOL_SIZE=4 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_free,_vimble_drive_start,_vimble_drive_line,_vimble_drive_quit_requested,_vimble_drive_end"
+  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToNewUTF8"
+  --post-js ${drive_page_sources}/drive.js
+  --preload-file ${CMAKE_SOURCE_DIR}/art@${CMAKE_SOURCE_DIR}/art
+  --exclude-file "*.ogg")
+set_property(TARGET vimble-drive-page APPEND PROPERTY LINK_DEPENDS ${drive_page_sources}/drive.js)
+configure_file(${drive_page_sources}/drive.html ${drive_page}/drive.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/backends/web/vimble-web-drive.py ${CMAKE_BINARY_DIR}/vimble-web-drive COPYONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                WORLD_EXECUTE)
+
 if(VIMBLE_TESTS)
   enable_testing()
   set(drive ${CMAKE_BINARY_DIR}/vimble-drive)

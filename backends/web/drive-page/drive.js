@@ -1,0 +1,139 @@
+// The driver page's side of vimble-web-drive: it starts the game, hands it one protocol line at a
+// time, keeps the data folder on IndexedDB (synced before a line that saved is answered, so what
+// was answered survives a killed browser) and hands back the files the harness mirrors on disk.
+if (!ENVIRONMENT_IS_PTHREAD) {
+  var vimbleDrive = (function () {
+    var ready = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+    var dataDir = null;
+    var synced = {};     // the data folder as last synced: relative path -> "mtime size"
+    var outputs = {};    // files the harness copies out: path -> "mtime size" when last handed over
+    var shotTaken = false;
+
+    // Every file under the data folder, by relative path, with what tells a change.
+    function listing() {
+      var out = {};
+      (function walk(dir, rel) {
+        FS.readdir(dir).forEach(function (name) {
+          if (name == "." || name == "..") return;
+          var path = dir + "/" + name, st = FS.stat(path);
+          if (FS.isDir(st.mode)) walk(path, rel + name + "/");
+          else out[rel + name] = st.mtime.getTime() + " " + st.size;
+        });
+      })(dataDir, "");
+      return out;
+    }
+
+    function base64(bytes) {
+      var text = "";
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }
+
+    function unbase64(text) {
+      var binary = atob(text), bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      return bytes;
+    }
+
+    function syncfs(populate) {
+      return new Promise(function (resolve, reject) {
+        FS.syncfs(populate, function (err) { err ? reject(new Error("IndexedDB: " + err)) : resolve(); });
+      });
+    }
+
+    function fileState(path) {
+      try {
+        var st = FS.stat(path);
+        return st.mtime.getTime() + " " + st.size;
+      } catch (e) {
+        return null;
+      }
+    }
+
+    // Syncs the data folder when it changed and answers its changed files (null: removed).
+    async function saved(all) {
+      var now = listing(), changed = {}, any = false;
+      Object.keys(now).forEach(function (rel) {
+        if (all || synced[rel] !== now[rel]) { changed[rel] = base64(FS.readFile(dataDir + "/" + rel)); any = true; }
+      });
+      Object.keys(synced).forEach(function (rel) {
+        if (!(rel in now)) { changed[rel] = null; any = true; }
+      });
+      if (any) await syncfs(false);
+      synced = now;
+      return changed;
+    }
+
+    // The output files written since they were last handed over.
+    function written(paths) {
+      var out = {};
+      paths.forEach(function (path) {
+        var state = fileState(path);
+        if (state !== null && state !== outputs[path]) {
+          outputs[path] = state;
+          out[path] = base64(FS.readFile(path));
+        }
+      });
+      return out;
+    }
+
+    function call(name, text) {
+      var arg = stringToNewUTF8(text);
+      var result = Module["_" + name](arg);
+      _free(arg);
+      var answer = UTF8ToString(result);
+      _free(result);
+      return answer;
+    }
+
+    return {
+      // args: vimble-drive's command line, holding --data-dir, read in the folder cwd; inputs: host files to place first
+      // (path -> base64); outputs: files the game may write, copied out by the harness.
+      start: async function (args, cwd, folder, inputs, outputPaths) {
+        await ready;
+        FS.mkdirTree(cwd);
+        FS.chdir(cwd);
+        dataDir = folder;
+        FS.mkdirTree(dataDir);
+        // One data folder per browser profile: its database keeps one name wherever the folder is.
+        var IDBFS = FS.filesystems.IDBFS, getDB = IDBFS.getDB;
+        IDBFS.getDB = function (name, callback) { getDB("vimble-data", callback); };
+        FS.mount(IDBFS, {}, dataDir);
+        await syncfs(true);
+        Object.keys(inputs).forEach(function (path) {
+          FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+          FS.writeFile(path, unbase64(inputs[path]));
+        });
+        outputPaths.forEach(function (path) { FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/"); });
+        var started = JSON.parse(call("vimble_drive_start", JSON.stringify(args)));
+        started.files = await saved(true);
+        started.outputs = written(outputPaths);
+        return started;
+      },
+
+      // One protocol line: its answer, the data files it changed (synced first), a screenshot
+      // read back from the canvas, and whether the game asked to quit.
+      line: async function (text, outputPaths) {
+        shotTaken = false;
+        var out = {answer: call("vimble_drive_line", text)};
+        if (shotTaken) out.png = document.getElementById("frame").toDataURL("image/png").split(",")[1];
+        out.files = await saved(false);
+        if (_vimble_drive_quit_requested()) {
+          _vimble_drive_end();
+          out.quit = true;
+        }
+        out.outputs = written(outputPaths);
+        return out;
+      },
+
+      // The end of input: the frame trace written whole, the last files handed over.
+      end: async function (outputPaths) {
+        _vimble_drive_end();
+        return {files: await saved(false), outputs: written(outputPaths)};
+      },
+
+      frameShown: function () { shotTaken = true; },
+    };
+  })();
+}

@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""vimble-web-drive: vimble-drive's JSON-lines protocol, with the same options and commands, played by
+the driver page in headless Chromium.
+
+It serves the driver page on loopback with the cross-origin isolation its threads need, starts
+Chromium on it through the DevTools protocol over a pipe, and hands each line of standard input to
+the page, printing the page's answer. The save folder (--data-dir) holds the browser's profile in
+`browser/`: the game's files live on the page's IndexedDB, synced before a line that saved is
+answered, and are mirrored as ordinary files in the folder (stores.sqlite for the sqlite3 tool)
+once synced. A folder without a profile yet starts from the files it holds. Screenshots are the
+page's canvas read back as PNG. The browser dies with this program, even by SIGKILL.
+"""
+import base64
+import ctypes
+import fcntl
+import http.server
+import json
+import os
+import shutil
+import signal
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAGE_DIR = os.path.join(HERE, "drive-page")
+CHROMIUM = os.environ.get("VIMBLE_CHROMIUM", "/usr/lib/chromium/chromium")
+PROFILE = "browser"
+LOCK = "vimble.lock"  # the file the desktop's driver locks too
+ORIGIN = "vimble-drive.localhost"  # one origin whatever the port, so the profile keeps its IndexedDB
+FAILED = 1
+
+
+def fail(message, code=FAILED):
+    sys.stderr.write("vimble-drive: " + message + "\n")
+    sys.stderr.flush()
+    return code
+
+
+def option(args, name):
+    """The value of an option given once, as the driver reads it; None when absent."""
+    for i, arg in enumerate(args[:-1]):
+        if arg == name:
+            return args[i + 1]
+    return None
+
+
+class PageServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+class PageFiles(http.server.SimpleHTTPRequestHandler):
+    """The driver page's files, cross-origin isolated (shared memory for the game's threads)."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript", ".data": "application/octet-stream"}
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=PAGE_DIR, **kwargs)
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def die_with_parent():
+    # Linux sends the browser SIGKILL when this program ends however it ends; the browser's own
+    # processes follow it.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+class Browser:
+    """Headless Chromium spoken to by the DevTools protocol over its pipe (fds 3 and 4)."""
+
+    def __init__(self, profile, port):
+        to_browser_r, self.to_browser = os.pipe()
+        self.from_browser, from_browser_w = os.pipe()
+
+        def child_setup():
+            die_with_parent()
+            # The pipe's ends become the child's 3 and 4, whatever numbers they have here.
+            ends = [fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in (to_browser_r, from_browser_w)]
+            for number, fd in zip((3, 4), ends):
+                os.dup2(fd, number)
+
+        log = open(os.path.join(profile, "chromium.log"), "ab")
+        self.proc = subprocess.Popen(
+            [CHROMIUM, "--headless", "--remote-debugging-pipe", "--user-data-dir=" + profile, "--no-sandbox",
+             "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--disable-extensions",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--mute-audio",
+             "--disable-features=Translate,MediaRouter,OptimizationHints",
+             f"--host-resolver-rules=MAP {ORIGIN} 127.0.0.1:{port}", "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=child_setup, pass_fds=(3, 4))
+        log.close()
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.session = None
+
+    def command(self, method, session=True, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.read()
+            if reply.get("method") in ("Inspector.targetCrashed", "Target.detachedFromTarget"):
+                raise RuntimeError("the browser's page crashed")
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error'].get('message')}")
+                return reply["result"]
+
+    def read(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.from_browser, 1 << 20)
+            if not chunk:
+                raise RuntimeError("the browser ended")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def open_page(self, url):
+        target = None
+        while target is None:
+            targets = self.command("Target.getTargets")["targetInfos"]
+            target = next((t for t in targets if t["type"] == "page"), None)
+        self.session = self.command("Target.attachToTarget", targetId=target["targetId"], flatten=True)["sessionId"]
+        self.command("Page.enable")
+        self.command("Page.navigate", url=url)
+        self.evaluate("new Promise(r => { const go = () => typeof vimbleDrive != 'undefined' ? r() : "
+                      "setTimeout(go, 5); go(); })")
+
+    def evaluate(self, expression):
+        result = self.command("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            raise RuntimeError(details.get("exception", {}).get("description") or details.get("text"))
+        return result["result"].get("value")
+
+    def call(self, function, *args):
+        return self.evaluate(f"vimbleDrive.{function}({', '.join(json.dumps(a) for a in args)})")
+
+    def close(self):
+        # A closed browser lets go of its profile, so the folder can be copied or used again at once.
+        try:
+            self.command("Browser.close", session=False)
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def write_whole(path, data):
+    """Replaces the file by a whole new one: a reader never sees half of it."""
+    folder = os.path.dirname(path) or "."
+    os.makedirs(folder, exist_ok=True)
+    fd, temporary = tempfile.mkstemp(dir=folder, prefix=".vimble-")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+class Mirror:
+    """The page's data folder as ordinary files in the save folder (beside the browser's profile)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def host_files(self):
+        """The save folder's own files, by relative path (not the profile, not the lock)."""
+        out = []
+        for top, dirs, files in os.walk(self.folder):
+            rel = os.path.relpath(top, self.folder)
+            if rel == ".":
+                dirs[:] = [d for d in dirs if d != PROFILE]
+            out += [os.path.normpath(os.path.join(rel, f)) for f in files
+                    if not (rel == "." and f == LOCK) and not f.startswith(".vimble-")]
+        return out
+
+    def apply(self, files, whole=False):
+        for rel, data in files.items():
+            path = os.path.join(self.folder, rel)
+            if data is None:
+                if os.path.exists(path):
+                    os.unlink(path)
+            else:
+                write_whole(path, base64.b64decode(data))
+        if whole:  # the page's folder is all there is
+            for rel in self.host_files():
+                if rel not in files:
+                    os.unlink(os.path.join(self.folder, rel))
+
+
+def write_outputs(outputs):
+    for path, data in outputs.items():
+        write_whole(path, base64.b64decode(data))
+
+
+def screenshot_answer(answer, png):
+    """The page's screenshot answer, once the canvas's PNG is at the path the command named."""
+    parsed = json.loads(answer)
+    if not parsed.get("ok") or png is None:
+        return answer
+    path = parsed["path"]
+    try:
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(png))
+    except OSError as e:
+        return json.dumps({"ok": False, "error": f"screenshot: cannot write {path}: {e.strerror}"},
+                          separators=(",", ":"))
+    return answer
+
+
+def take_folder(folder):
+    """The save folder's lock, held as long as this program runs, or None when another game holds
+    it. A browser still on the profile is then a killed harness's, and goes."""
+    lock = open(os.path.join(folder, LOCK), "a")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        lock.close()
+        return None
+    singleton = os.path.join(folder, PROFILE, "SingletonLock")
+    if os.path.islink(singleton):
+        pid = int(os.readlink(singleton).rsplit("-", 1)[-1])
+        try:
+            os.kill(pid, signal.SIGKILL)
+            while open(f"/proc/{pid}/stat").read().split()[2] != "Z":
+                time.sleep(0.01)
+        except (ProcessLookupError, FileNotFoundError, PermissionError):
+            pass
+    return lock
+
+
+def read_inputs(paths):
+    inputs = {}
+    for path in paths:
+        if path and os.path.isfile(path):
+            with open(path, "rb") as f:
+                inputs[os.path.abspath(path)] = base64.b64encode(f.read()).decode()
+    return inputs
+
+
+def main(args):
+    folder = option(args, "--data-dir")
+    made = folder is None
+    if made:
+        folder = tempfile.mkdtemp(prefix="vimble-drive-")
+        args = args + ["--data-dir", folder]
+    try:
+        os.makedirs(folder, exist_ok=True)
+    except OSError as e:
+        return fail(f"data folder: {e}", 2)
+    lock = take_folder(folder)
+    if lock is None:
+        return fail("the game is already running on the save folder " + folder)
+
+    # The page's files are at the host's paths and it works in the same folder, so the game names
+    # them as vimble-drive does.
+    page_folder = os.path.abspath(folder)
+    inputs = read_inputs([option(args, "--settings"), option(args, "--store-ledger")])
+    outputs = [os.path.abspath(p) for p in (option(args, "--frame-trace"), option(args, "--store-ledger")) if p]
+    mirror = Mirror(folder)
+    profile = os.path.join(folder, PROFILE)
+    if not os.path.isdir(profile):  # a first start on the folder brings the files it holds
+        for rel in mirror.host_files():
+            with open(os.path.join(folder, rel), "rb") as f:
+                inputs[os.path.join(page_folder, rel)] = base64.b64encode(f.read()).decode()
+    os.makedirs(profile, exist_ok=True)
+
+    server = PageServer(("127.0.0.1", 0), PageFiles)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    browser = Browser(profile, server.server_address[1])
+    try:
+        browser.open_page(f"http://{ORIGIN}/drive.html")
+        started = browser.call("start", args, os.getcwd(), page_folder, inputs, outputs)
+        mirror.apply(started["files"], whole=True)
+        write_outputs(started["outputs"])
+        sys.stdout.write(started["out"])
+        sys.stdout.flush()
+        if not started["started"]:
+            sys.stderr.write(started["err"])
+            return started["code"]
+        for line in sys.stdin:
+            line = line.rstrip("\n")
+            if not line.strip(" \t\r"):
+                continue
+            out = browser.call("line", line, outputs)
+            mirror.apply(out["files"])
+            write_outputs(out["outputs"])
+            answer = screenshot_answer(out["answer"], out.get("png"))
+            sys.stdout.write(answer + "\n")
+            sys.stdout.flush()
+            if out.get("quit"):
+                return 0
+        end = browser.call("end", outputs)
+        mirror.apply(end["files"])
+        write_outputs(end["outputs"])
+        return 0
+    except RuntimeError as e:
+        return fail(f"the game cannot run in the browser: {e}")
+    finally:
+        browser.close()
+        server.shutdown()
+        if made:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
