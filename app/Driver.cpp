@@ -1,11 +1,8 @@
 // The driver's commands: reading their fields, running them on the game, and shaping the answers.
 #include "app/Driver.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +12,7 @@
 #include "app/ElementJson.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
+#include "runtime/device/ResidentMemory.hpp"
 #include "runtime/extensions/SimulatedStore.hpp"
 #include "runtime/storage/StoreDatabase.hpp"
 
@@ -100,14 +98,6 @@ void countTree(const Element& e, size_t& elements, size_t& listeners) {
     ++elements;
     listeners += e.listenerCount();
     for (size_t i = 0; i < e.numChildren(); ++i) countTree(*e.getChildAt(i), elements, listeners);
-}
-
-// The process's resident memory in KiB, from /proc (0 where there is none).
-std::int64_t residentKib() {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t size = 0, resident = 0;
-    if (!(statm >> size >> resident)) return 0;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // The shipped art unless the config brings its own; a phone's extensions, scripted by commands.
@@ -275,7 +265,7 @@ json Driver::stats(const json&) {
                        {"delayed_calls", runtime.motion().callCount()},
                        {"timers", runtime.motion().timerCount()},
                        {"requests", runtime.http().inFlight()},
-                       {"resident_kib", residentKib()}}}});
+                       {"resident_kib", residentMemoryKib()}}}});
 }
 
 json Driver::element(const json& c) {

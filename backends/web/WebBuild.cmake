@@ -50,6 +50,12 @@ if(VIMBLE_TESTS)
   add_test(NAME web_driver_protocol COMMAND python3 ${tests}/driver_protocol_test.py ${drive})
   add_test(NAME web_challenge_script COMMAND python3 ${tests}/challenge_script_test.py ${drive})
   add_test(NAME web_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${drive})
+  # The same scripts against the driver page in headless Chromium.
+  set(browser ${CMAKE_BINARY_DIR}/vimble-web-drive)
+  add_test(NAME web_browser_driver_protocol COMMAND python3 ${tests}/driver_protocol_test.py ${browser})
+  add_test(NAME web_browser_challenge_script COMMAND python3 ${tests}/challenge_script_test.py ${browser})
+  add_test(NAME web_browser_purchase_crash COMMAND python3 ${tests}/purchase_crash_test.py ${browser})
+  set_tests_properties(web_purchase_crash web_browser_purchase_crash PROPERTIES SKIP_RETURN_CODE 77)
   # The stores of SQLite compiled for the browser, killed mid-save as the desktop's are.
   add_test(NAME web_kill_test COMMAND python3 ${tests}/kill_test.py ${drive} --kills 200)
 
@@ -97,5 +103,10 @@ if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
                                          ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
   add_test(NAME web_native_pixels
            COMMAND python3 ${tests}/web/native_pixels_test.py ${drive} ${VIMBLE_NATIVE_BUILD}/vimble-drive
+                   ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+  add_test(NAME web_browser_scene_pixels COMMAND python3 ${tests}/render/scene_pixels_test.py ${browser}
+                                                 ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+  add_test(NAME web_browser_native_pixels
+           COMMAND python3 ${tests}/web/native_pixels_test.py ${browser} ${VIMBLE_NATIVE_BUILD}/vimble-drive
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
 endif()

@@ -13,6 +13,7 @@ page's canvas read back as PNG. The browser dies with this program, even by SIGK
 import base64
 import ctypes
 import fcntl
+import http.client
 import http.server
 import json
 import os
@@ -24,6 +25,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_DIR = os.path.join(HERE, "drive-page")
@@ -32,6 +34,10 @@ PROFILE = "browser"
 LOCK = "vimble.lock"  # the file the desktop's driver locks too
 ORIGIN = "vimble-drive.localhost"  # one origin whatever the port, so the profile keeps its IndexedDB
 FAILED = 1
+NETWORK = "/vimble-network?"  # the page's requests, forwarded by the harness
+FORWARD_TIMEOUT_S = 60  # the page's own time-outs end its requests sooner
+MAX_FORWARDED_BYTES = 2 << 20  # beyond the game's cap, which the page applies
+PAGE_LOAD_TIMEOUT_S = 60
 
 
 def fail(message, code=FAILED):
@@ -53,13 +59,48 @@ class PageServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 class PageFiles(http.server.SimpleHTTPRequestHandler):
-    """The driver page's files, cross-origin isolated (shared memory for the game's threads)."""
+    """The driver page's files, cross-origin isolated (shared memory for the game's threads), and
+    the game's requests made for it: a page may read only sites that consent (CORS), and the
+    scripts' loopback servers, as the game's own, do not. vimble-drive makes them itself, so
+    this stands in for its network."""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".data": "application/octet-stream"}
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=PAGE_DIR, **kwargs)
+
+    def do_GET(self):
+        if self.path.startswith(NETWORK):
+            return self.forward("GET")
+        return super().do_GET()
+
+    def do_HEAD(self):
+        if self.path.startswith(NETWORK):
+            return self.forward("HEAD")
+        return super().do_HEAD()
+
+    def forward(self, method):
+        url = urllib.parse.unquote(self.path[len(NETWORK):])
+        parts = urllib.parse.urlsplit(url)
+        try:
+            kind = http.client.HTTPSConnection if parts.scheme == "https" else http.client.HTTPConnection
+            connection = kind(parts.hostname, parts.port, timeout=FORWARD_TIMEOUT_S)
+            target = parts.path or "/"
+            connection.request(method, target + ("?" + parts.query if parts.query else ""),
+                               headers={"User-Agent": "Vimble"})
+            answer = connection.getresponse()
+            body = answer.read(MAX_FORWARDED_BYTES)
+            connection.close()
+        except (OSError, http.client.HTTPException, ValueError):
+            # No answer to the page either: its request fails as the game's would.
+            self.close_connection = True
+            return
+        self.send_response(answer.status)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if method != "HEAD":
+            self.wfile.write(body)
 
     def end_headers(self):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")
@@ -140,8 +181,13 @@ class Browser:
         self.session = self.command("Target.attachToTarget", targetId=target["targetId"], flatten=True)["sessionId"]
         self.command("Page.enable")
         self.command("Page.navigate", url=url)
-        self.evaluate("new Promise(r => { const go = () => typeof vimbleDrive != 'undefined' ? r() : "
-                      "setTimeout(go, 5); go(); })")
+        loaded = self.evaluate(
+            "new Promise(r => { const until = Date.now() + %d; const go = () => "
+            "typeof vimbleDrive != 'undefined' ? r('') : !self.crossOriginIsolated ? r('it is not "
+            "cross-origin isolated') : Date.now() > until ? r('it did not load') : setTimeout(go, 5); go(); })"
+            % (PAGE_LOAD_TIMEOUT_S * 1000))
+        if loaded:
+            raise RuntimeError(f"the driver page {url}: {loaded}")
 
     def evaluate(self, expression):
         result = self.command("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)

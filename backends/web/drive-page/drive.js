@@ -1,6 +1,16 @@
 // The driver page's side of vimble-web-drive: it starts the game, hands it one protocol line at a
 // time, keeps the data folder on IndexedDB (synced before a line that saved is answered, so what
 // was answered survives a killed browser) and hands back the files the harness mirrors on disk.
+if (ENVIRONMENT_IS_PTHREAD && typeof XMLHttpRequest != "undefined") {
+  // The network thread's requests go through vimble-web-drive, which makes them as vimble-drive
+  // would: a page may read only the sites that consent, and the test servers do not.
+  var vimbleOpen = XMLHttpRequest.prototype.open;
+  XMLHttpRequest.prototype.open = function (method, url, async) {
+    if (/^https?:/.test(url)) url = "/vimble-network?" + encodeURIComponent(url);
+    return vimbleOpen.call(this, method, url, async);
+  };
+}
+
 if (!ENVIRONMENT_IS_PTHREAD) {
   var vimbleDrive = (function () {
     var ready = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
@@ -34,6 +44,34 @@ if (!ENVIRONMENT_IS_PTHREAD) {
       var binary = atob(text), bytes = new Uint8Array(binary.length);
       for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
       return bytes;
+    }
+
+    // IndexedDB keeps each file under its path: they are kept under one root, in a database of one
+    // name, so a save folder copied or moved elsewhere (with its browser profile) finds its files.
+    function storedUnderOneName(IDBFS, folder) {
+      var root = "/vimble-data";
+      var stored = function (path) { return root + path.substring(folder.length); };
+      var getDB = IDBFS.getDB, getRemoteSet = IDBFS.getRemoteSet;
+      IDBFS.getDB = function (name, callback) { getDB(root, callback); };
+      IDBFS.getRemoteSet = function (mount, callback) {
+        getRemoteSet(mount, function (err, set) {
+          if (err) return callback(err);
+          var entries = {};
+          Object.keys(set.entries).forEach(function (key) {
+            if (key.startsWith(root)) entries[folder + key.substring(root.length)] = set.entries[key];
+          });
+          set.entries = entries;
+          callback(null, set);
+        });
+      };
+      ["loadRemoteEntry", "removeRemoteEntry"].forEach(function (name) {
+        var original = IDBFS[name];
+        IDBFS[name] = function (store, path, callback) { original(store, stored(path), callback); };
+      });
+      var storeRemoteEntry = IDBFS.storeRemoteEntry;
+      IDBFS.storeRemoteEntry = function (store, path, entry, callback) {
+        storeRemoteEntry(store, stored(path), entry, callback);
+      };
     }
 
     function syncfs(populate) {
@@ -88,18 +126,17 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     }
 
     return {
-      // args: vimble-drive's command line, holding --data-dir, read in the folder cwd; inputs: host files to place first
-      // (path -> base64); outputs: files the game may write, copied out by the harness.
+      // args: vimble-drive's command line, holding --data-dir `folder`, read in the folder cwd;
+      // inputs: host files to place first (path -> base64); outputs: files the game may write,
+      // copied out by the harness.
       start: async function (args, cwd, folder, inputs, outputPaths) {
         await ready;
         FS.mkdirTree(cwd);
         FS.chdir(cwd);
         dataDir = folder;
         FS.mkdirTree(dataDir);
-        // One data folder per browser profile: its database keeps one name wherever the folder is.
-        var IDBFS = FS.filesystems.IDBFS, getDB = IDBFS.getDB;
-        IDBFS.getDB = function (name, callback) { getDB("vimble-data", callback); };
-        FS.mount(IDBFS, {}, dataDir);
+        storedUnderOneName(FS.filesystems.IDBFS, dataDir);
+        FS.mount(FS.filesystems.IDBFS, {}, dataDir);
         await syncfs(true);
         Object.keys(inputs).forEach(function (path) {
           FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
