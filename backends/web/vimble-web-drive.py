@@ -13,6 +13,7 @@ page's canvas read back as PNG. The browser dies with this program, even by SIGK
 import base64
 import ctypes
 import fcntl
+import functools
 import http.client
 import http.server
 import json
@@ -58,6 +59,13 @@ class PageServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
+def serve(folder):
+    """A folder served on a loopback port of its own, cross-origin isolated, until shut down."""
+    server = PageServer(("127.0.0.1", 0), functools.partial(PageFiles, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 class PageFiles(http.server.SimpleHTTPRequestHandler):
     """The driver page's files, cross-origin isolated (shared memory for the game's threads), and
     the game's requests made for it: a page may read only sites that consent (CORS), and the
@@ -66,9 +74,6 @@ class PageFiles(http.server.SimpleHTTPRequestHandler):
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".js": "text/javascript", ".data": "application/octet-stream"}
-
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=PAGE_DIR, **kwargs)
 
     def do_GET(self):
         if self.path.startswith(NETWORK):
@@ -174,6 +179,7 @@ class Browser:
         return json.loads(message)
 
     def open_page(self, url):
+        """Attaches to the browser's tab and starts loading url in it."""
         target = None
         while target is None:
             targets = self.command("Target.getTargets")["targetInfos"]
@@ -181,13 +187,16 @@ class Browser:
         self.session = self.command("Target.attachToTarget", targetId=target["targetId"], flatten=True)["sessionId"]
         self.command("Page.enable")
         self.command("Page.navigate", url=url)
-        loaded = self.evaluate(
-            "new Promise(r => { const until = Date.now() + %d; const go = () => "
-            "typeof vimbleDrive != 'undefined' ? r('') : !self.crossOriginIsolated ? r('it is not "
-            "cross-origin isolated') : Date.now() > until ? r('it did not load') : setTimeout(go, 5); go(); })"
-            % (PAGE_LOAD_TIMEOUT_S * 1000))
-        if loaded:
-            raise RuntimeError(f"the driver page {url}: {loaded}")
+
+    def wait_for(self, ready, what):
+        """Waits until the page's expression `ready` holds; a page that cannot isolate itself
+        (its threads need it) or takes too long fails, naming `what`."""
+        problem = self.evaluate(
+            "new Promise(r => { const until = Date.now() + %d; const go = () => (%s) ? r('') : "
+            "!self.crossOriginIsolated ? r('it is not cross-origin isolated') : Date.now() > until ? "
+            "r('it did not load') : setTimeout(go, 2); go(); })" % (PAGE_LOAD_TIMEOUT_S * 1000, ready))
+        if problem:
+            raise RuntimeError(f"{what}: {problem}")
 
     def evaluate(self, expression):
         result = self.command("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
@@ -334,11 +343,11 @@ def main(args):
                 inputs[os.path.join(page_folder, rel)] = base64.b64encode(f.read()).decode()
     os.makedirs(profile, exist_ok=True)
 
-    server = PageServer(("127.0.0.1", 0), PageFiles)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = serve(PAGE_DIR)
     browser = Browser(profile, server.server_address[1])
     try:
         browser.open_page(f"http://{ORIGIN}/drive.html")
+        browser.wait_for("typeof vimbleDrive != 'undefined'", "the driver page")
         started = browser.call("start", args, os.getcwd(), page_folder, inputs, outputs)
         mirror.apply(started["files"], whole=True)
         write_outputs(started["outputs"])
