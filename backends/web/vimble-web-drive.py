@@ -48,11 +48,9 @@ def fail(message, code=FAILED):
 
 
 def option(args, name):
-    """The value of an option given once, as the driver reads it; None when absent."""
-    for i, arg in enumerate(args[:-1]):
-        if arg == name:
-            return args[i + 1]
-    return None
+    """The value of an option, the last one given as the driver reads it; None when absent."""
+    values = [args[i + 1] for i, arg in enumerate(args[:-1]) if arg == name]
+    return values[-1] if values else None
 
 
 class PageServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -295,10 +293,14 @@ def take_folder(folder):
     except BlockingIOError:
         lock.close()
         return None
-    singleton = os.path.join(folder, PROFILE, "SingletonLock")
+    profile = os.path.join(folder, PROFILE)
+    singleton = os.path.join(profile, "SingletonLock")
     if os.path.islink(singleton):
         pid = int(os.readlink(singleton).rsplit("-", 1)[-1])
         try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if ("--user-data-dir=" + profile).encode() not in f.read().split(b"\0"):
+                    return lock  # the number is another process's now: the browser has gone
             os.kill(pid, signal.SIGKILL)
             while open(f"/proc/{pid}/stat").read().split()[2] != "Z":
                 time.sleep(0.01)
@@ -356,8 +358,8 @@ def main(args):
         if not started["started"]:
             sys.stderr.write(started["err"])
             return started["code"]
-        for line in sys.stdin:
-            line = line.rstrip("\n")
+        for raw in sys.stdin.buffer:
+            line = raw.decode("utf-8", "replace").rstrip("\n")
             if not line.strip(" \t\r"):
                 continue
             out = browser.call("line", line, outputs)
