@@ -109,6 +109,8 @@ if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
   add_test(NAME web_browser_scene_pixels COMMAND python3 ${tests}/render/scene_pixels_test.py ${browser}
                                                  ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+  add_test(NAME web_browser_drive COMMAND python3 ${tests}/web/browser_drive_test.py ${browser}
+                                          ${VIMBLE_NATIVE_BUILD}/vimble-drive)
   add_test(NAME web_browser_native_pixels
            COMMAND python3 ${tests}/web/native_pixels_test.py ${browser} ${VIMBLE_NATIVE_BUILD}/vimble-drive
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
