@@ -59,42 +59,36 @@ char* handedOver(const std::string& text) {
     return out;
 }
 
-// The page runs one game, from its start to the end of the tab.
-std::unique_ptr<vimble::DriverSession> session;
-
 }  // namespace
 
 extern "C" {
 
 // Starts the game from vimble-drive's command line (a JSON list of texts). Answers
-// {"started", "code", "out", "err"}: what vimble-drive would print and exit with.
+// {"started", "code", "out", "err"}: what vimble-drive would print and exit with, and "session",
+// the game's handle for the calls below, which the page's script keeps for as long as the tab.
 EMSCRIPTEN_KEEPALIVE char* vimble_drive_start(const char* argsJson) {
     const auto started = vimble::TraceClock::now();
-    nlohmann::json answer;
-    if (session) {
-        answer = {
-            {"started", false}, {"code", 1}, {"out", ""}, {"err", "vimble-drive: the page runs one game\n"}};
-        return handedOver(answer.dump());
-    }
     std::vector<std::string> args = nlohmann::json::parse(argsJson).get<std::vector<std::string>>();
     vimble::DriverSession::Start start = vimble::DriverSession::start(args, started, showInCanvas);
-    session = std::move(start.session);
-    answer = {
-        {"started", session != nullptr}, {"code", start.exitCode}, {"out", start.out}, {"err", start.err}};
+    nlohmann::json answer = {{"started", start.session != nullptr},
+                             {"code", start.exitCode},
+                             {"out", start.out},
+                             {"err", start.err},
+                             {"session", reinterpret_cast<std::uintptr_t>(start.session.release())}};
     return handedOver(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The answer to one protocol line, "" for a blank line.
-EMSCRIPTEN_KEEPALIVE char* vimble_drive_line(const char* line) {
+EMSCRIPTEN_KEEPALIVE char* vimble_drive_line(vimble::DriverSession* session, const char* line) {
     return handedOver(session->handleLine(line).value_or(""));
 }
 
-EMSCRIPTEN_KEEPALIVE int vimble_drive_quit_requested() {
+EMSCRIPTEN_KEEPALIVE int vimble_drive_quit_requested(vimble::DriverSession* session) {
     return session->quitRequested() ? 1 : 0;
 }
 
 // The end of the program: the frame trace written whole, nothing else run, as vimble-drive ends.
-EMSCRIPTEN_KEEPALIVE void vimble_drive_end() {
+EMSCRIPTEN_KEEPALIVE void vimble_drive_end(vimble::DriverSession* session) {
     session->endTrace();
 }
 

@@ -116,9 +116,12 @@ if (!ENVIRONMENT_IS_PTHREAD) {
       return out;
     }
 
+    var session = 0;     // the game's handle, from its start
+
+    // A call taking a text and answering one, after the game's handle when it has one.
     function call(name, text) {
       var arg = stringToNewUTF8(text);
-      var result = Module["_" + name](arg);
+      var result = session ? Module["_" + name](session, arg) : Module["_" + name](arg);
       _free(arg);
       var answer = UTF8ToString(result);
       _free(result);
@@ -144,6 +147,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
         });
         outputPaths.forEach(function (path) { FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/"); });
         var started = JSON.parse(call("vimble_drive_start", JSON.stringify(args)));
+        session = started.session;
+        delete started.session;
         started.files = await saved(true);
         started.outputs = written(outputPaths);
         return started;
@@ -156,8 +161,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
         var out = {answer: call("vimble_drive_line", text)};
         if (shotTaken) out.png = document.getElementById("frame").toDataURL("image/png").split(",")[1];
         out.files = await saved(false);
-        if (_vimble_drive_quit_requested()) {
-          _vimble_drive_end();
+        if (_vimble_drive_quit_requested(session)) {
+          _vimble_drive_end(session);
           out.quit = true;
         }
         out.outputs = written(outputPaths);
@@ -166,7 +171,7 @@ if (!ENVIRONMENT_IS_PTHREAD) {
 
       // The end of input: the frame trace written whole, the last files handed over.
       end: async function (outputPaths) {
-        _vimble_drive_end();
+        _vimble_drive_end(session);
         return {files: await saved(false), outputs: written(outputPaths)};
       },
 
