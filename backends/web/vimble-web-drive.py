@@ -139,8 +139,8 @@ class Browser:
         log = open(os.path.join(profile, "chromium.log"), "ab")
         self.proc = subprocess.Popen(
             [CHROMIUM, "--headless", "--remote-debugging-pipe", "--user-data-dir=" + profile, "--no-sandbox",
-             "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--disable-extensions",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--disable-dev-shm-usage",
+             "--disable-extensions", "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--mute-audio",
              "--disable-features=Translate,MediaRouter,OptimizationHints",
              f"--host-resolver-rules=MAP {ORIGIN} 127.0.0.1:{port}", "about:blank"],
@@ -325,6 +325,14 @@ def main(args):
         folder = tempfile.mkdtemp(prefix="vimble-drive-")
         args = args + ["--data-dir", folder]
     try:
+        return run(args, folder)
+    finally:
+        if made:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def run(args, folder):
+    try:
         os.makedirs(folder, exist_ok=True)
     except OSError as e:
         return fail(f"data folder: {e}", 2)
@@ -346,7 +354,11 @@ def main(args):
     os.makedirs(profile, exist_ok=True)
 
     server = serve(PAGE_DIR)
-    browser = Browser(profile, server.server_address[1])
+    try:
+        browser = Browser(profile, server.server_address[1])
+    except OSError as e:
+        server.shutdown()
+        return fail(f"cannot start the browser {CHROMIUM}: {e.strerror} (scripts/setup --web installs it)")
     try:
         browser.open_page(f"http://{ORIGIN}/drive.html")
         browser.wait_for("typeof vimbleDrive != 'undefined'", "the driver page")
@@ -379,8 +391,6 @@ def main(args):
     finally:
         browser.close()
         server.shutdown()
-        if made:
-            shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

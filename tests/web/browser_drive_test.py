@@ -101,8 +101,8 @@ class BrowserDriver(unittest.TestCase):
         shutil.rmtree(first)
         self.assertTrue(on_main_menu(WEB, copy))
         if shutil.which("sqlite3"):
-            tool = subprocess.run(["sqlite3", "-readonly", os.path.join(copy, "stores.sqlite"), "PRAGMA integrity_check"],
-                                  capture_output=True, text=True, timeout=10)
+            tool = subprocess.run(["sqlite3", "-readonly", os.path.join(copy, "stores.sqlite"),
+                                   "PRAGMA integrity_check"], capture_output=True, text=True, timeout=10)
             self.assertEqual(tool.stdout.split(), ["ok"])
 
     def test_a_folder_the_desktop_driver_saved_in_is_taken_up(self):
