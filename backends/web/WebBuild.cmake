@@ -38,9 +38,9 @@ target_link_options(vimble-drive-page PRIVATE
   --preload-file ${CMAKE_SOURCE_DIR}/art@${CMAKE_SOURCE_DIR}/art
   --exclude-file "*.ogg")
 # The art is packed at link time, so a changed art file links the page again.
-file(GLOB_RECURSE art_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/*)
-list(FILTER art_files EXCLUDE REGEX "\\.ogg$")
-set_property(TARGET vimble-drive-page APPEND PROPERTY LINK_DEPENDS "${drive_page_sources}/drive.js" ${art_files})
+file(GLOB_RECURSE drive_page_art CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/*)
+list(FILTER drive_page_art EXCLUDE REGEX "\\.ogg$")
+set_property(TARGET vimble-drive-page APPEND PROPERTY LINK_DEPENDS "${drive_page_sources}/drive.js" ${drive_page_art})
 configure_file(${drive_page_sources}/drive.html ${drive_page}/drive.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/backends/web/vimble-web-drive.py ${CMAKE_BINARY_DIR}/vimble-web-drive COPYONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
