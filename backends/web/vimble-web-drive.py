@@ -394,4 +394,7 @@ def run(args, folder):
 
 
 if __name__ == "__main__":
+    # Ended as vimble-drive ends on SIGTERM, with nothing saved, but the browser closed and the
+    # folder this program made removed.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     sys.exit(main(sys.argv[1:]))
