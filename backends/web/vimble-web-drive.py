@@ -18,6 +18,7 @@ import http.client
 import http.server
 import json
 import os
+import secrets
 import shutil
 import signal
 import socketserver
@@ -36,6 +37,10 @@ LOCK = "vimble.lock"  # the file the desktop's driver locks too
 ORIGIN = "vimble-drive.localhost"  # one origin whatever the port, so the profile keeps its IndexedDB
 FAILED = 1
 NETWORK = "/vimble-network?"  # the page's requests, forwarded by the harness
+# Only the page may have its requests made: it carries this run's secret in a cookie, so no other
+# program on the machine can use the loopback port as a way out.
+NETWORK_COOKIE = "vimble-network"
+NETWORK_SECRET = secrets.token_hex(16)
 FORWARD_TIMEOUT_S = 60  # the page's own time-outs end its requests sooner
 MAX_FORWARDED_BYTES = 2 << 20  # beyond the game's cap, which the page applies
 PAGE_LOAD_TIMEOUT_S = 60
@@ -84,6 +89,9 @@ class PageFiles(http.server.SimpleHTTPRequestHandler):
         return super().do_HEAD()
 
     def forward(self, method):
+        if f"{NETWORK_COOKIE}={NETWORK_SECRET}" not in self.headers.get("Cookie", "").replace(" ", "").split(";"):
+            self.send_error(403)
+            return
         url = urllib.parse.unquote(self.path[len(NETWORK):])
         parts = urllib.parse.urlsplit(url)
         try:
@@ -184,6 +192,7 @@ class Browser:
             target = next((t for t in targets if t["type"] == "page"), None)
         self.session = self.command("Target.attachToTarget", targetId=target["targetId"], flatten=True)["sessionId"]
         self.command("Page.enable")
+        self.command("Network.setCookie", name=NETWORK_COOKIE, value=NETWORK_SECRET, url=url, httpOnly=True)
         self.command("Page.navigate", url=url)
 
     def wait_for(self, ready, what):

@@ -3,10 +3,11 @@
 with it; the saves are in the folder's browser profile, found again when the folder is copied
 elsewhere, and mirrored as files the sqlite3 tool reads; a folder the desktop's driver saved in is
 taken up on its first start in the browser; a screenshot that cannot be written is an error
-answer and the game plays on.
+answer and the game plays on; the game's requests reach their servers through it.
 
 Usage: browser_drive_test.py BUILD/web/vimble-web-drive BUILD/ci/vimble-drive
 """
+import http.server
 import json
 import os
 import shutil
@@ -14,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -109,6 +111,39 @@ class BrowserDriver(unittest.TestCase):
         folder = os.path.join(self.work, "desktop")
         past_the_first_run(NATIVE, folder)
         self.assertTrue(on_main_menu(WEB, folder))
+
+    def test_the_games_requests_reach_their_server_through_the_driver(self):
+        asked = []
+
+        class Probe(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                asked.append(self.path)
+                self.send_response(204)
+                self.end_headers()
+
+            do_HEAD = do_GET
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Probe)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            with open(os.path.join(HERE, "..", "..", "art", "settings.json")) as f:
+                settings = json.load(f)
+            here = f"http://127.0.0.1:{server.server_address[1]}"
+            settings.update(probe_http=here + "/probe", probe_https=here + "/probe", analytics_host=here)
+            path = os.path.join(self.work, "settings.json")
+            with open(path, "w") as f:
+                json.dump(settings, f)
+            g = DriveProcess([WEB, "--stage", "360x780", "--settings", path,
+                              "--data-dir", os.path.join(self.work, "data")])
+            g.send(cmd="network_change")
+            g.send(cmd="settle", ms=3000)
+            quit(g)
+        finally:
+            server.shutdown()
+        self.assertTrue(asked, "no request of the game reached its server")
 
     def test_a_screenshot_that_cannot_be_written_is_an_error_and_the_game_plays_on(self):
         g = game(WEB, os.path.join(self.work, "data"))
