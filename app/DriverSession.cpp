@@ -99,6 +99,7 @@ DriverSession::Start DriverSession::start(const std::vector<std::string>& args,
     } catch (const std::exception& e) {
         return failStart(kFailed, std::string("the game cannot start: ") + e.what());
     }
+    if (!o.dataDir) out.session->madeDataDir_ = out.session->driver().backend().runtime().dataDir();
     HeadlessBackend& backend = out.session->driver().backend();
     backend.renderer().drawEverythingAnew(o.drawAnew);
     if (o.frameTrace) {

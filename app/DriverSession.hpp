@@ -3,6 +3,7 @@
 // them from its script.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     bool quitRequested() const { return driver_.quitRequested(); }
     // Writes the frame trace out whole; the program ends next, as a killed app ends.
     void endTrace() { trace_.reset(); }
+    // The data folder the driver made for itself when none was named, for the program to remove
+    // at its end; empty when the folder was named.
+    const std::filesystem::path& madeDataDir() const { return madeDataDir_; }
     Driver& driver() { return driver_; }
 
     DriverSession(FolderLock lock, RuntimeConfig config, FrameWriter writeFrame)
@@ -43,6 +47,7 @@ private:
     FolderLock lock_;
     Driver driver_;
     std::optional<FrameTrace> trace_;
+    std::filesystem::path madeDataDir_;
 };
 
 }  // namespace vimble

@@ -1,5 +1,6 @@
 // vimble-drive: the game on the headless backend, driven by JSON lines on standard input.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ int main(int argc, char** argv) {
     std::cerr << start.err;
     if (!start.session) return start.exitCode;
     vimble::DriverSession& session = *start.session;
+    // A folder of its own goes with the program; one that cannot is left to the system's clean-up.
+    const std::filesystem::path madeDataDir = session.madeDataDir();
+    auto removeMadeDataDir = [&madeDataDir] {
+        std::error_code ignored;
+        if (!madeDataDir.empty()) std::filesystem::remove_all(madeDataDir, ignored);
+    };
 
     std::ios::sync_with_stdio(false);
     std::string line;
@@ -23,8 +30,11 @@ int main(int argc, char** argv) {
         // As a killed app ends: no deactivation, nothing saved beyond what the game saved itself.
         if (session.quitRequested()) {
             session.endTrace();  // the trace is the driver's own, written whole
+            removeMadeDataDir();
             std::_Exit(0);
         }
     }
+    start.session.reset();  // the game ends, and saves, before its folder goes
+    removeMadeDataDir();
     return 0;
 }

@@ -124,6 +124,15 @@ class Protocol(unittest.TestCase):
             self.assertTrue(answers[0]["ok"])
             self.assertTrue(os.path.isdir(data))
 
+    def test_a_folder_the_driver_made_for_itself_goes_with_it(self):
+        with tempfile.TemporaryDirectory() as temp:
+            for ending in (['{"cmd":"quit"}'], []):
+                done = subprocess.run([DRIVE], input='{"cmd":"advance","ms":100}\n' + "".join(l + "\n" for l in ending),
+                                      capture_output=True, text=True, timeout=TIMEOUT_S,
+                                      env={**os.environ, "TMPDIR": temp})
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(os.listdir(temp), [], ending)
+
     def test_one_game_per_save_folder(self):
         # The second driver on a folder says so in one line and leaves the first one's saves alone;
         # once the first has gone, the folder is free again.
