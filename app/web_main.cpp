@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ElementJson.hpp"
 #include "app/GameOptions.hpp"
 #include "backends/render/Renderer.hpp"
 #include "backends/sdl/SaveFolder.hpp"
 #include "backends/sdl/SdlBackend.hpp"
 #include "game/GAME_root.hpp"
+#include "game/GameRecord.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
 #include "runtime/extensions/SimulatedStore.hpp"
@@ -62,10 +64,10 @@ public:
         runtime_.stage().setTextEngine(&renderer_.textEngine());
         backend_.platform().setClock(runtime_.clock());
         auto root = std::make_unique<GAME_root>(runtime_);
-        GAME_root& game = *root;
+        game_ = root.get();
         runtime_.stage().addChild(std::move(root));
-        backend_.openRenderer(runtime_, build_, [&] {
-            game.APP_START();
+        backend_.openRenderer(runtime_, build_, [this] {
+            game_->APP_START();
             runtime_.settle();
         });
         backend_.startRunning(runtime_);
@@ -81,6 +83,29 @@ public:
     // the tab is hidden.
     void pageEvent() { backend_.runRound(runtime_, build_); }
     void pageLeft() { backend_.leave(runtime_); }
+    // What the page's console (a test, a curious player) reads of the game: its clock, whether it
+    // is suspended, its record and the elements on the stage, as the driver's state has them; or
+    // the element at a path of names, null when there is none.
+    const std::string& describe(const std::string& path) {
+        Stage& stage = runtime_.stage();
+        nlohmann::json description;
+        if (!path.empty()) {
+            if (const Element* e = game_->findByPath(path)) description = describeElement(*e, stage);
+        } else {
+            nlohmann::json elements = nlohmann::json::array();
+            for (size_t i = 0; i < game_->numChildren(); ++i)
+                elements.push_back(describeElement(*game_->getChildAt(i), stage));
+            description = {{"now", runtime_.now().count()},
+                           {"suspended", backend_.suspended()},
+                           {"frames", backend_.framesDrawn()},
+                           {"stage", {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}}},
+                           {"column_x", stage.screen().columnX},
+                           {"record", recordToJson(*game_)},
+                           {"elements", std::move(elements)}};
+        }
+        description_ = description.dump();
+        return description_;
+    }
 
 private:
     RuntimeConfig config(const GameOptions& options, Settings settings) {
@@ -99,7 +124,9 @@ private:
     Renderer renderer_;
     Runtime runtime_;
     SdlBackend::FrameBuilder build_;
+    GAME_root* game_ = nullptr;  // owned by the stage
     bool shown_ = false;
+    std::string description_;
 };
 
 void runFrame(void* game) {
@@ -120,6 +147,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vimblePageEvent(void* game) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vimblePageLeft(void* game) {
     static_cast<PageGame*>(game)->pageLeft();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vimblePageState(void* game, const char* path) {
+    return static_cast<PageGame*>(game)->describe(path).c_str();
 }
 
 int main(int argc, char** argv) {

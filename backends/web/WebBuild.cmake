@@ -8,7 +8,7 @@ target_link_libraries(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARIES})
 # fonts, sounds and settings are fetched as one data file and laid out as an installed game's
 # (/share/vimble beside /bin), so the game finds them as it does on the desktop.
 set(site ${CMAKE_BINARY_DIR}/site)
-add_executable(vimble-page app/web_main.cpp app/GameOptions.cpp)
+add_executable(vimble-page app/web_main.cpp app/GameOptions.cpp app/ElementJson.cpp)
 target_link_libraries(vimble-page PRIVATE vimble_game vimble_sdl)
 set_target_properties(vimble-page PROPERTIES OUTPUT_NAME vimble SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
 set(page ${CMAKE_SOURCE_DIR}/backends/web/page)
@@ -123,6 +123,8 @@ set(VIMBLE_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/ci CACHE PATH "A desktop build
 if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
   add_test(NAME web_scene_pixels COMMAND python3 ${tests}/render/scene_pixels_test.py ${drive}
                                          ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+  # The page in headless Chromium, played by Chromium's own touches and keys.
+  add_test(NAME web_page COMMAND python3 ${tests}/web/page_test.py ${site} ${VIMBLE_NATIVE_BUILD}/vimble-drive)
   add_test(NAME web_native_pixels
            COMMAND python3 ${tests}/web/native_pixels_test.py ${drive} ${VIMBLE_NATIVE_BUILD}/vimble-drive
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)

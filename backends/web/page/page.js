@@ -126,6 +126,13 @@ if (typeof document == "object") (function () {
 
     page.started = function (game) {
         status.hidden = true;
+        // The game's state, or the element at a path such as "BLOCK_HC_SC/BTN_iap".
+        page.state = function (path) {
+            var text = allocateUTF8(path || "");
+            var state = JSON.parse(UTF8ToString(Module._vimblePageState(game, text)));
+            _free(text);
+            return state;
+        };
         // After the window's own listeners, so the game hears the change now: a hidden tab gets
         // no animation frames, and a closing one none at all.
         document.addEventListener("visibilitychange", function () {
