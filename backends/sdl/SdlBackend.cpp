@@ -13,6 +13,7 @@
 
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
+#include "backends/sdl/FullScreen.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 #include "backends/sdl/KeyMapper.hpp"
 #include "backends/sdl/SurfacePresenter.hpp"
@@ -298,14 +299,14 @@ void SdlBackend::rememberWindowBox() {
 }
 
 bool SdlBackend::fullscreen() const {
-    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return isFullScreen(window_.get());
 }
 
 void SdlBackend::setFullscreen(bool on) {
     if (on) rememberWindowBox();  // the windowed place to come back to
-    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (std::string failure = setFullScreen(window_.get(), on); !failure.empty()) {
         std::fprintf(stderr, "vimble: full screen cannot be %s: %s\n", on ? "entered" : "left",
-                     SDL_GetError());
+                     failure.c_str());
         return;
     }
     prefs_.fullscreen = on;

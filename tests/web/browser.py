@@ -138,11 +138,16 @@ class Browser:
             self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
             time.sleep(0.05)  # a player's click lasts a few frames
 
-    def key(self, key, code, key_code, modifiers=0):
-        """A key pressed and let go through Chromium's input."""
+    def key(self, key, code, key_code, alt=False):
+        """A key pressed and let go through Chromium's input, with Alt held down around it."""
+        alt_key = {"key": "Alt", "code": "AltLeft", "windowsVirtualKeyCode": 18, "nativeVirtualKeyCode": 18}
+        if alt:
+            self.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "modifiers": 1, **alt_key})
         for kind in ("rawKeyDown", "keyUp"):
-            self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "modifiers": modifiers,
+            self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "modifiers": 1 if alt else 0,
                                                 "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code})
+        if alt:
+            self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", **alt_key})
 
     def close(self):
         try:

@@ -207,6 +207,11 @@ class ThePage(unittest.TestCase):
                 time.sleep(0.05)
             page.press("Enter", 13)  # the finger lifted
             page.wait_state("the answer judged", lambda s: s["record"]["GLB_SCORE_CHALLENGE"] > score)
+            # Full screen as on the desktop: Alt+Enter enters it, F11 leaves it.
+            page.key("Enter", "Enter", 13, alt=True)
+            page.wait_for("full screen", "return !!document.fullscreenElement")
+            page.key("F11", "F11", 122)
+            page.wait_for("full screen left", "return !document.fullscreenElement")
 
     def test_a_reload_in_the_middle_of_a_game_finds_the_saves(self):
         with Page(360, 780) as page:
