@@ -101,6 +101,10 @@ class Browser:
         """The value of a function body run in the page."""
         return self._session("POST", "/execute/sync", {"script": script, "args": list(args)})
 
+    def js_async(self, script, *args):
+        """The value a function body passes to its last argument, a callback."""
+        return self._session("POST", "/execute/async", {"script": script, "args": list(args)})
+
     def wait_for(self, what, script, seconds=30):
         """Waits until the script's value is true; returns it."""
         deadline = time.monotonic() + seconds

@@ -228,6 +228,39 @@ class ThePage(unittest.TestCase):
             self.assertEqual({k: state["record"][k] for k in SAVED}, before)
             self.assertTrue(page.js("return Module.vimblePage.saves.persistent !== undefined"))
 
+    def test_a_save_during_a_sync_is_written_by_one_more_sync(self):
+        # Two synced writes of a file in the save folder, the second once the first one's copy to
+        # IndexedDB has read the file and not yet written it; IndexedDB must end with the second.
+        with Page(360, 780) as page:
+            page.start()
+            stored = page.js_async("""
+                const done = arguments[arguments.length - 1], page = Module.vimblePage;
+                const save = text => {
+                    const stream = FS.open("/saves/sync-test", "w");
+                    FS.write(stream, new TextEncoder().encode(text), 0, text.length);
+                    stream.stream_ops.fsync(stream);
+                    FS.close(stream);
+                };
+                const until = (test, then) => test() ? then() : setTimeout(() => until(test, then), 1);
+                let read = false;
+                const load = IDBFS.loadLocalEntry;
+                IDBFS.loadLocalEntry = (path, callback) => {
+                    load(path, callback);
+                    read = read || path == "/saves/sync-test";
+                };
+                save("first");
+                until(() => read, () => {
+                    save("second");
+                    until(() => !page.syncing(), () => {
+                        indexedDB.open("/saves").onsuccess = e => {
+                            const read = e.target.result.transaction("FILE_DATA").objectStore("FILE_DATA")
+                                .get("/saves/sync-test");
+                            read.onsuccess = () => done(new TextDecoder().decode(read.result.contents));
+                        };
+                    });
+                });""")
+            self.assertEqual(stored, "second")
+
     def test_a_hidden_tab_holds_the_game_still(self):
         with Page(360, 780) as page:
             page.start("log-input")
