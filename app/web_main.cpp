@@ -155,12 +155,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vimblePageState(void* game, const ch
 
 int main(int argc, char** argv) {
     ParsedGameOptions parsed = parseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const GameOptions& options = parsed.options;
+    // What only a program on a desktop has: a size of its own, a number of frames, files it writes,
+    // commands on its standard input.
+    if (parsed.error.empty() && (options.width || options.frames || !options.screenshot.empty() ||
+                                 !options.frameTrace.empty() || options.control))
+        parsed.error =
+            "the page takes only platform, store-currency, settings, presenter, log-input and time-draw";
     if (!parsed.error.empty()) {
         vimblePageFailed(parsed.error.c_str());
         return 2;
     }
     try {
-        const GameOptions& options = parsed.options;
         Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
         // The page owns its game until it closes: the browser calls into it for every frame.
         PageGame* game = std::make_unique<PageGame>(options, std::move(settings)).release();

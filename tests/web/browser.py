@@ -105,16 +105,20 @@ class Browser:
         """The value a function body passes to its last argument, a callback."""
         return self._session("POST", "/execute/async", {"script": script, "args": list(args)})
 
-    def wait_for(self, what, script, seconds=30):
-        """Waits until the script's value is true; returns it."""
+    def wait_until(self, what, probe, seconds=30):
+        """Calls probe until its value is true, for at most `seconds`; returns the value."""
         deadline = time.monotonic() + seconds
         while True:
-            value = self.js(script)
+            value = probe()
             if value:
                 return value
             if time.monotonic() > deadline:
                 raise BrowserError(f"waited {seconds} s for {what}; the page says: {self.page_log()}")
             time.sleep(0.05)
+
+    def wait_for(self, what, script, seconds=30):
+        """Waits until the script's value is true; returns it."""
+        return self.wait_until(what, lambda: self.js(script), seconds)
 
     def page_log(self):
         """The page's console lines since the last call."""

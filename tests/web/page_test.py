@@ -47,14 +47,11 @@ class Page(browser.Browser):
         return self.js("return Module.vimblePage.state(arguments[0])", path)
 
     def wait_state(self, what, test, seconds=20):
-        deadline = time.monotonic() + seconds
-        while True:
+        def probe():
             state = self.state()
-            if test(state):
-                return state
-            if time.monotonic() > deadline:
-                raise AssertionError(f"waited {seconds} s for {what}; the page says {self.page_log()}")
-            time.sleep(0.05)
+            return state if test(state) else None
+
+        return self.wait_until(what, probe, seconds)
 
     def has(self, name):
         return any(e["name"] == name for e in self.state()["elements"])
