@@ -213,14 +213,17 @@ class ThePage(unittest.TestCase):
     def test_a_reload_in_the_middle_of_a_game_finds_the_saves(self):
         with Page(360, 780) as page:
             page.start()
+            started = time.monotonic()
             through_the_terms(page)
             page.press("Enter", 13)
             question(page)
             before = {k: page.state()["record"][k] for k in SAVED}
+            # Closing the page saves the session, its seconds played among the rest, as the
+            # desktop's closing window does.
+            played = int(time.monotonic() - started)
             page.js("location.reload()")
             page.wait_for("the page again", "return Module.vimblePage && Module.vimblePage.firstFrameMs")
-            time.sleep(1.0)
-            state = page.state()
+            state = page.wait_state("the seconds played before", lambda s: s["record"]["GLB_TOTAL_TIME_PLAYED"] >= played)
             self.assertFalse(page.has(TERMS), "the terms were asked again")
             self.assertEqual({k: state["record"][k] for k in SAVED}, before)
             self.assertTrue(page.js("return Module.vimblePage.saves.persistent !== undefined"))

@@ -32,16 +32,21 @@ if (typeof document == "object") (function () {
     }
 
     // Every synced write in the save folder (a store's transaction, the version file, the desktop
-    // preferences) is copied to IndexedDB. A save that comes while a copy is under way gets one
-    // more copy after it, so the last save is always written.
+    // preferences) is copied to IndexedDB. The copy's writes start at once, in the same task, from
+    // what the last copy left there: a page being closed runs no later task, and a copy that had
+    // first to ask IndexedDB what it holds would never write. A save that comes while a copy is
+    // under way gets one more copy after it, so the last save is always written.
     var saves = page.saves;
     var savesFolder = "/saves";
     var syncing = false, again = false, queued = false;
+    var stored = null;  // what IndexedDB holds, as the last load or copy left it; null when unsure
     function syncSaves() {
         syncing = true;
         again = false;
-        FS.syncfs(false, function (err) {
+        var mount = FS.lookupPath(savesFolder).node.mount;
+        var done = function (err, copied) {
             syncing = false;
+            stored = err ? null : copied;
             if (err) {
                 saves.problem = "the saves cannot be kept in this browser's storage (" + err + ")";
                 console.error("vimble: " + saves.problem);
@@ -49,7 +54,40 @@ if (typeof document == "object") (function () {
                 ++saves.synced;
             }
             if (again) syncSaves();
+        };
+        IDBFS.getLocalSet(mount, function (err, local) {
+            if (err) return done(err);
+            if (!stored) {
+                // Unsure what IndexedDB holds: the file system's own copy asks it first.
+                return FS.syncfs(false, function (e) { done(e, local); });
+            }
+            copyOut(local, function (e) { done(e, local); });
         });
+    }
+    // Writes what changed since IndexedDB last took a copy, in one transaction: all of it or none.
+    function copyOut(local, done) {
+        var transaction = IDBFS.dbs[savesFolder].transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        var failed = null;
+        Object.keys(local.entries).sort().forEach(function (path) {
+            var known = stored.entries[path];
+            if (known && known.timestamp.getTime() == local.entries[path].timestamp.getTime()) return;
+            IDBFS.loadLocalEntry(path, function (err, entry) {
+                if (err) failed = failed || err;
+                else store.put(entry, path);
+            });
+        });
+        Object.keys(stored.entries).forEach(function (path) {
+            if (!local.entries[path]) store.delete(path);
+        });
+        if (failed) {
+            transaction.abort();
+            return done(failed);
+        }
+        transaction.oncomplete = function () { done(null); };
+        transaction.onabort = function () { done(transaction.error || "the copy was cut off"); };
+        // Sent now: a closing page's unfinished transactions are dropped.
+        if (transaction.commit) transaction.commit();
     }
     function saved() {
         if (syncing) {
@@ -82,6 +120,9 @@ if (typeof document == "object") (function () {
                 page.failed("the saves in this browser's storage cannot be read (" + err + ")");
                 return;
             }
+            IDBFS.getLocalSet(FS.lookupPath(savesFolder).node.mount, function (e, local) {
+                stored = e ? null : local;
+            });
             // Files in memory have no sync of their own; the save folder's files are copied out.
             MEMFS.ops_table.file.stream.fsync = function (stream) {
                 if (stream.node.mount.mountpoint == savesFolder) saved();
