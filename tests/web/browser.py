@@ -35,6 +35,7 @@ class Site:
     def __init__(self, site):
         loader = importlib.machinery.SourceFileLoader("web_serve", str(ROOT / "scripts" / "web-serve"))
         web_serve = loader.load_module()
+        self.folder = str(site)
         self.server = web_serve.serve(site, verbose=False)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()

@@ -5,8 +5,11 @@ own input; a reload in the middle of a game finds the saves; a hidden tab holds 
 
 Usage: page_test.py SITE NATIVE/vimble-drive
 """
+import functools
+import http.server
 import os
 import sys
+import threading
 import tempfile
 import time
 import unittest
@@ -260,6 +263,30 @@ class ThePage(unittest.TestCase):
                     });
                 });""")
             self.assertEqual(stored, "second")
+
+    def test_the_browser_going_offline_and_back_is_a_network_change(self):
+        with Page(360, 780) as page:
+            page.start("log-input")
+            through_the_terms(page)
+            page.page_log()
+            for offline in (True, False):
+                page.cdp("Network.emulateNetworkConditions",
+                         {"offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+                page.wait_until("the network change", lambda: any(
+                    "app network_change" in line for line in page.page_log()), seconds=10)
+
+    def test_a_page_served_without_isolation_says_why_it_cannot_start(self):
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(http.server.SimpleHTTPRequestHandler, directory=SITE.folder))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            with Page(360, 780) as page:
+                page.open(f"http://127.0.0.1:{server.server_address[1]}/")
+                line = page.wait_for("the reason", "const s = document.getElementById('status'); return !s.hidden && s.textContent")
+                self.assertIn("Cross-Origin-Embedder-Policy", line)
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_a_hidden_tab_holds_the_game_still(self):
         with Page(360, 780) as page:
