@@ -2,12 +2,10 @@
 // GAME_root as on the desktop, its loop run one round per animation frame of the page.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,24 +127,31 @@ private:
     std::string description_;
 };
 
-void runFrame(void* game) {
+// A failure inside the game stops its frames and is said on the page, never thrown into the page's
+// script.
+template <class Call>
+void guarded(void* game, Call call) {
     try {
-        static_cast<PageGame*>(game)->frame();
+        call(*static_cast<PageGame*>(game));
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         vimblePageFailed(e.what());
     }
 }
 
+void runFrame(void* game) {
+    guarded(game, [](PageGame& g) { g.frame(); });
+}
+
 }  // namespace
 
 // The page's own events, forwarded by its script.
 extern "C" EMSCRIPTEN_KEEPALIVE void vimblePageEvent(void* game) {
-    static_cast<PageGame*>(game)->pageEvent();
+    guarded(game, [](PageGame& g) { g.pageEvent(); });
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vimblePageLeft(void* game) {
-    static_cast<PageGame*>(game)->pageLeft();
+    guarded(game, [](PageGame& g) { g.pageLeft(); });
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vimblePageState(void* game, const char* path) {

@@ -12,10 +12,10 @@ add_executable(vimble-page app/web_main.cpp app/GameOptions.cpp app/ElementJson.
 target_link_libraries(vimble-page PRIVATE vimble_game vimble_sdl)
 set_target_properties(vimble-page PROPERTIES OUTPUT_NAME vimble SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
 set(page ${CMAKE_SOURCE_DIR}/backends/web/page)
-# The paint threads, the network's and the start's own are made before main: a thread asked for
-# while main runs would only start once it returned.
 # SDL's audio calls on the browser's sound resumer without asking the linker for it.
 file(WRITE ${CMAKE_BINARY_DIR}/page-js-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The paint threads, the network's and the start's own are made before main: a thread asked for
+# while main runs would only start once it returned.
 target_link_options(vimble-page PRIVATE -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-js-functions.json
                     -sPTHREAD_POOL_SIZE=8 -sENVIRONMENT=web,worker -lidbfs.js -lEGL -lGL
                     "SHELL:--pre-js ${page}/page.js" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/art@/share/vimble"

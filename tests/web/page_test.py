@@ -46,6 +46,11 @@ class Page(browser.Browser):
         self.open(SITE.url + ("?" + options if options else ""))
         self.wait_for("the first frame", "return Module.vimblePage && Module.vimblePage.firstFrameMs")
 
+    def why_not(self):
+        """The page's one line on why the game cannot start."""
+        return self.wait_for("the page's reason", "const s = document.getElementById('status').textContent;"
+                                                  "return s.startsWith('Vimble cannot start') && s")
+
     def state(self, path=""):
         return self.js("return Module.vimblePage.state(arguments[0])", path)
 
@@ -282,7 +287,7 @@ class ThePage(unittest.TestCase):
         try:
             with Page(360, 780) as page:
                 page.open(f"http://127.0.0.1:{server.server_address[1]}/")
-                line = page.wait_for("the reason", "const s = document.getElementById('status'); return !s.hidden && s.textContent")
+                line = page.why_not()
                 self.assertIn("Cross-Origin-Embedder-Policy", line)
         finally:
             server.shutdown()
@@ -298,11 +303,17 @@ class ThePage(unittest.TestCase):
             other = page._session("POST", "/window/new", {"type": "tab"})["handle"]
             before, left = page.state()["now"], time.monotonic()
             page._session("POST", "/window", {"handle": other})
+            # The game in a second tab of the same browser would overwrite the first one's saves.
+            page.open(SITE.url)
+            line = page.why_not()
+            self.assertIn("already open in another tab", line)
             time.sleep(1.0)
             page._session("POST", "/window", {"handle": game})
             after, back = page.state()["now"], time.monotonic()
             self.assertGreater(page.synced(), synced, "leaving the game saved nothing to IndexedDB")
+            # The game's input log, without the second tab's line.
             log = [line.split('"')[1] for line in page.page_log() if "vimble.js" in line and '"' in line]
+            log = [line for line in log if not line.startswith("vimble: ")]
             self.assertEqual(log[:2], ["app deactivate", "suspend"], log)
             self.assertTrue(log[2].startswith("resume after") and log[3] == "app activate", log)
             # The game's clock stood still while the tab was hidden.
