@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The page played in headless Chromium, as a player plays it: it starts and draws the main menu as
 the desktop draws it; a challenge answered by real touches and one by real keys, through Chromium's
-own input; a reload in the middle of a game finds the saves; a hidden tab holds the game still.
+own input, and full screen by the desktop's keys; a reload in the middle of a game finds the saves;
+a save during a copy to IndexedDB is copied again; going offline is a network change; a hidden tab
+holds the game still and a second tab refuses to start; a site without isolation says why.
 
 Usage: page_test.py SITE NATIVE/vimble-drive
 """
@@ -9,8 +11,8 @@ import functools
 import http.server
 import os
 import sys
-import threading
 import tempfile
+import threading
 import time
 import unittest
 
