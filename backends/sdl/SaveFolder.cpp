@@ -49,6 +49,8 @@ void makeSaveFolder(const std::filesystem::path& folder) {
     std::filesystem::path made;
     for (const std::filesystem::path& part : folder) {
         made /= part;
+        // The root is always there; the browser's file system answers EINVAL to making it.
+        if (made == made.root_path()) continue;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) throw fail(reason(errno));
     }
     struct stat status {};

@@ -13,6 +13,7 @@
 
 #include "backends/sdl/CompositePresenter.hpp"
 #include "backends/sdl/DeviceFacts.hpp"
+#include "backends/sdl/FullScreen.hpp"
 #include "backends/sdl/GeometryPresenter.hpp"
 #include "backends/sdl/KeyMapper.hpp"
 #include "backends/sdl/SurfacePresenter.hpp"
@@ -49,7 +50,10 @@ const char* actionName(PointerAction a) {
 // One line of the input log, flushed at once so that a test watching it sees each event as it comes.
 template <class... Args>
 void log(const char* format, Args... args) {
-    std::printf(format, args...);
+    if constexpr (sizeof...(args) == 0)
+        std::fputs(format, stdout);
+    else
+        std::printf(format, args...);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -179,7 +183,8 @@ SDL_Window* SdlBackend::openWindow() {
     }
     prefs_.window = box;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opensFullScreen(prefs_.fullscreen, sizeAsked, screens)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options_.mayOpenFullScreen && opensFullScreen(prefs_.fullscreen, sizeAsked, screens))
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Vimble", x, y, box.width, box.height, flags);
     // The player cannot drag it smaller than the game can be played in either.
     if (window) SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
@@ -294,14 +299,14 @@ void SdlBackend::rememberWindowBox() {
 }
 
 bool SdlBackend::fullscreen() const {
-    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return isFullScreen(window_.get());
 }
 
 void SdlBackend::setFullscreen(bool on) {
     if (on) rememberWindowBox();  // the windowed place to come back to
-    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (std::string failure = setFullScreen(window_.get(), on); !failure.empty()) {
         std::fprintf(stderr, "vimble: full screen cannot be %s: %s\n", on ? "entered" : "left",
-                     SDL_GetError());
+                     failure.c_str());
         return;
     }
     prefs_.fullscreen = on;
@@ -481,13 +486,42 @@ void SdlBackend::frameNow(Runtime& runtime, const FrameBuilder& build) {
     if (!clock_.suspended()) drawFrame(runtime, build, stepMs);
 }
 
-std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
-                             const std::function<void()>& betweenFrames) {
+void SdlBackend::startRunning(Runtime& runtime) {
     const std::uint64_t started = SDL_GetTicks64();
     clock_ = WindowClock(started);
     // The clock starts from 0 again now, after the renderer and the first frame were made, which
     // takes seconds on a slow phone: the date moves on by that time, or it would lag the wall clock.
     runtime.clock().moveDateOn(Ms{static_cast<std::int64_t>(started - dateTakenAt_)});
+}
+
+SdlBackend::Round SdlBackend::runRound(Runtime& runtime, const FrameBuilder& build,
+                                       const std::function<void()>& betweenFrames) {
+    SDL_Event event;
+    bool open = true;
+    while (open && SDL_PollEvent(&event)) open = handle(runtime, event);
+    if (open && betweenFrames) betweenFrames();
+    if (!open || closing_) return {.open = false, .framed = false};
+    if (clock_.suspended()) return {.open = true, .framed = false};
+    // Changes of the network while suspended are heard on return, as a phone app hears them.
+    if (network_.poll(Ms{static_cast<std::int64_t>(SDL_GetTicks64())}))
+        notify(runtime, AppNotice::NetworkChange, "");
+    if (firstFrame_) {
+        PreparedFrame first = *std::exchange(firstFrame_, std::nullopt);
+        presentFrame(runtime, *first.list, first.stepMs, first.buildMs);
+    } else {
+        frameNow(runtime, build);
+    }
+    return {.open = true, .framed = true};
+}
+
+void SdlBackend::leave(Runtime& runtime) {
+    notify(runtime, activity_.onQuit(), " (closing)");
+    savePrefs();
+}
+
+std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
+                             const std::function<void()>& betweenFrames) {
+    startRunning(runtime);
     // Frame deadlines in counter ticks, so 60 Hz is 60 frames a second, not 1000 / 16.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / static_cast<Uint64>(std::max(refreshRate_, 1));
@@ -498,18 +532,10 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
         SDL_Event event;
         // Suspended, the process sleeps until the window system (or a command) has something.
         if (clock_.suspended() && SDL_WaitEvent(&event)) open = handle(runtime, event);
-        while (open && SDL_PollEvent(&event)) open = handle(runtime, event);
-        if (open && betweenFrames) betweenFrames();
-        if (!open || closing_ || clock_.suspended()) continue;
-        // Changes of the network while suspended are heard on return, as a phone app hears them.
-        if (network_.poll(Ms{static_cast<std::int64_t>(SDL_GetTicks64())}))
-            notify(runtime, AppNotice::NetworkChange, "");
-        if (firstFrame_) {
-            PreparedFrame first = *std::exchange(firstFrame_, std::nullopt);
-            presentFrame(runtime, *first.list, first.stepMs, first.buildMs);
-        } else {
-            frameNow(runtime, build);
-        }
+        if (!open) break;
+        Round round = runRound(runtime, build, betweenFrames);
+        open = round.open;
+        if (!round.framed) continue;
         ++frames;
         // Vsync paces the loop where it works; elsewhere (a software renderer) this keeps to the
         // display's rate instead of spinning. A frame that ran long, or the first after a
@@ -523,8 +549,7 @@ std::int64_t SdlBackend::run(Runtime& runtime, const FrameBuilder& build, std::i
     // put the default handlers back. SIGKILL still ends it; the stores survive even that.
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGTERM, SIG_IGN);
-    notify(runtime, activity_.onQuit(), " (closing)");
-    savePrefs();
+    leave(runtime);
     if (glProbe_)
         if (std::optional<std::string> gl = glProbe_->result(std::chrono::milliseconds(500)))
             writeGlProbeCache(options_.glCacheFile, glDisplayKey(), *gl);

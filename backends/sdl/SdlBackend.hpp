@@ -51,6 +51,7 @@ struct WindowOptions {
     std::string presenter;              // "geometry", "composite", "surface", or "" to choose from the GPU
     bool logInput = false;              // print pointer events, keys, resizes and app notices on stdout
     bool timeDraw = false;              // print frame stage timings on exit
+    bool mayOpenFullScreen = true;      // as remembered, or on a portrait screen
 };
 
 class SdlBackend {
@@ -85,6 +86,18 @@ public:
     // preferences at the end.
     std::int64_t run(Runtime& runtime, const FrameBuilder& build, std::int64_t maxFrames,
                      const std::function<void()>& betweenFrames = {});
+    // The parts of run() for a loop the platform drives (a page's animation frames): the clock
+    // started, then one round of the window's events and a frame at a time, never waiting.
+    struct Round {
+        bool open;    // false once the window is closing
+        bool framed;  // a frame ran (not while suspended)
+    };
+    void startRunning(Runtime& runtime);
+    Round runRound(Runtime& runtime, const FrameBuilder& build,
+                   const std::function<void()>& betweenFrames = {});
+    // The game is leaving (its window closing, its page unloading): its last deactivation, unless
+    // it is already inactive, and the desktop preferences saved. An activation may still follow.
+    void leave(Runtime& runtime);
     // One frame now, at the window's clock, drawn unless the game is suspended.
     void frameNow(Runtime& runtime, const FrameBuilder& build);
     // The frame as the window draws it: the game's draw list with the simulated phone's own

@@ -22,10 +22,17 @@ EM_JS(char*, vimbleHttpRequest, (const char* methodText, const char* urlText, in
     var answer;
     try {
         if (typeof XMLHttpRequest != "undefined") {
+            // The browser knows it has no network at all: the request fails at once, not at its time-out.
+            if (navigator.onLine === false) throw new Error("the browser is offline");
             var x = new XMLHttpRequest();
             x.open(method, url, false);
             x.timeout = totalMs;
-            x.send();
+            // The browser's own message names the address, query and key included: only the kind is told.
+            try {
+                x.send();
+            } catch (e) {
+                throw new Error(e && e.name == "TimeoutError" ? "timed out" : "could not connect (or the site does not share its answer with this page)");
+            }
             // A status of 0 is a failed connection, or a site that does not let this page read it.
             if (!x.status) throw new Error("no answer (no connection, or the site does not share it with this page)");
             answer = {status: x.status, body: method == "HEAD" ? "" : x.responseText};
@@ -38,7 +45,11 @@ EM_JS(char*, vimbleHttpRequest, (const char* methodText, const char* urlText, in
                 "  res.on('data', c => { n += c.length; if (n > +max) say({error: 'the answer is larger than ' + max + ' bytes'}); parts.push(c); });" +
                 "  res.on('end', () => say({status: res.statusCode, body: Buffer.concat(parts).toString('utf8')}));" +
                 "});" +
-                "req.on('error', e => say({error: e.message})); req.end();";
+                "const kinds = {ENOTFOUND: 'could not resolve the host', EAI_AGAIN: 'could not resolve the host'," +
+                "  ECONNREFUSED: 'could not connect', ECONNRESET: 'the connection was reset', EHOSTUNREACH: 'could not connect'};" +
+                // Node's own message names the host and port: only the kind is told.
+                "req.on('error', e => say({error: kinds[e.code] || (/CERT|SSL|TLS/.test(e.code) ? 'the TLS handshake failed' : 'the request failed (' + e.code + ')')}));" +
+                "req.end();";
             var run = require("child_process").spawnSync(process.execPath, ["-e", script, method, url, String(maxBytes)],
                                                          {timeout: totalMs, encoding: "utf8", maxBuffer: 4 * maxBytes});
             if (run.error) throw new Error(run.error.code == "ETIMEDOUT" ? "the request timed out" : run.error.message);

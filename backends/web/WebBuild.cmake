@@ -4,8 +4,27 @@
 target_link_directories(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARY_DIRS})
 target_link_libraries(vimble_render PUBLIC ${CAIRO_STATIC_LIBRARIES})
 
-# The window backend is the page's, which is not built yet.
-set_target_properties(vimble_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
+# The page: the window game in a canvas, built into site/ beside the page written by hand; the art,
+# fonts, sounds and settings are fetched as one data file and laid out as an installed game's
+# (/share/vimble beside /bin), so the game finds them as it does on the desktop.
+set(site ${CMAKE_BINARY_DIR}/site)
+add_executable(vimble-page app/web_main.cpp app/GameOptions.cpp app/ElementJson.cpp)
+target_link_libraries(vimble-page PRIVATE vimble_game vimble_sdl)
+set_target_properties(vimble-page PROPERTIES OUTPUT_NAME vimble SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
+set(page ${CMAKE_SOURCE_DIR}/backends/web/page)
+# SDL's audio calls on the browser's sound resumer without asking the linker for it.
+file(WRITE ${CMAKE_BINARY_DIR}/page-js-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The paint threads, the network's and the start's own are made before main: a thread asked for
+# while main runs would only start once it returned.
+target_link_options(vimble-page PRIVATE -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-js-functions.json
+                    -sPTHREAD_POOL_SIZE=8 -sENVIRONMENT=web,worker -lidbfs.js -lEGL -lGL
+                    "SHELL:--pre-js ${page}/page.js" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/art@/share/vimble"
+                    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/art/README.md"
+                    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/art/sounds/README.md")
+set_property(TARGET vimble-page APPEND PROPERTY LINK_DEPENDS ${page}/page.js)
+file(GLOB_RECURSE art_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/art/*)
+set_property(TARGET vimble-page APPEND PROPERTY LINK_DEPENDS ${art_files})
+configure_file(${page}/index.html ${site}/index.html COPYONLY)
 
 # The headless driver, run by Node on the host's files (so its data folder, art and screenshots
 # are where a test looks for them), with a launcher beside it taking vimble-drive's options; the
@@ -104,6 +123,8 @@ set(VIMBLE_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/ci CACHE PATH "A desktop build
 if(VIMBLE_TESTS AND EXISTS ${VIMBLE_NATIVE_BUILD}/vimble-drive)
   add_test(NAME web_scene_pixels COMMAND python3 ${tests}/render/scene_pixels_test.py ${drive}
                                          ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
+  # The page in headless Chromium, played by Chromium's own touches and keys.
+  add_test(NAME web_page COMMAND python3 ${tests}/web/page_test.py ${site} ${VIMBLE_NATIVE_BUILD}/vimble-drive)
   add_test(NAME web_native_pixels
            COMMAND python3 ${tests}/web/native_pixels_test.py ${drive} ${VIMBLE_NATIVE_BUILD}/vimble-drive
                    ${VIMBLE_NATIVE_BUILD}/vimble-png-diff)
