@@ -2,6 +2,7 @@
 // GAME_root as on the desktop, its loop run one round per animation frame of the page.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -32,6 +33,8 @@ EM_JS(void, vimblePageShown, (), { Module.vimblePage.shown(); });
 // The canvas's size in CSS pixels; the window opens at it, at the screen's pixel ratio.
 EM_JS(int, vimbleCanvasWidth, (), { return Module.canvas.clientWidth || window.innerWidth; });
 EM_JS(int, vimbleCanvasHeight, (), { return Module.canvas.clientHeight || window.innerHeight; });
+// The address of the site the page came from.
+EM_JS(char*, vimblePageSite, (), { return allocateUTF8(location.origin + "/"); });
 // clang-format on
 
 WindowOptions pageWindow(const GameOptions& options, const std::filesystem::path& files,
@@ -173,6 +176,13 @@ int main(int argc, char** argv) {
     }
     try {
         Settings settings = loadSettings(options.settings.empty() ? defaultSettingsPath() : options.settings);
+        if (options.settings.empty()) {
+            // A page may read only the sites that let it (CORS), and the probes' sites do not, so
+            // they would always answer unreachable: the site the page came from answers instead.
+            // Settings the player's address names are taken as they are.
+            std::unique_ptr<char, decltype(&std::free)> site(vimblePageSite(), &std::free);
+            settings.probeHttps = settings.probeHttp = site.get();
+        }
         // The page owns its game until it closes: the browser calls into it for every frame.
         PageGame* game = std::make_unique<PageGame>(options, std::move(settings)).release();
         vimblePageStarted(game);

@@ -8,6 +8,7 @@ holds the game still and a second tab refuses to start; a site without isolation
 Usage: page_test.py SITE NATIVE/vimble-drive
 """
 import functools
+import json
 import http.server
 import os
 import sys
@@ -119,8 +120,16 @@ def through_the_terms(page, tap=None):
 
 
 def native_menu(folder):
-    """The desktop's main menu on a first run at 360 x 780, pictured by its driver."""
-    game = DriveProcess([NATIVE, "--stage", "360x780", "--offline", "--data-dir", folder])
+    """The desktop's main menu on a first run at 360 x 780, pictured by its driver, online as the
+    page is: its probes answered by the page's site."""
+    with open(os.path.join(HERE, "..", "..", "art", "settings.json")) as f:
+        settings = json.load(f)
+    settings.update(probe_https=SITE.url, probe_http=SITE.url)
+    settings_file = os.path.join(folder, "settings.json")
+    with open(settings_file, "w") as f:
+        json.dump(settings, f)
+    game = DriveProcess([NATIVE, "--stage", "360x780", "--settings", settings_file, "--data-dir", folder])
+    game.send(cmd="settle", ms=3000)
     game.send(cmd="advance", ms=700)
     game.send(cmd="tap", path=ACCEPT)
     game.send(cmd="advance", ms=700)
@@ -281,6 +290,12 @@ class ThePage(unittest.TestCase):
                          {"offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
                 page.wait_until("the network change", lambda: any(
                     "app network_change" in line for line in page.page_log()), seconds=10)
+
+    def test_a_page_online_is_online(self):
+        # The probes' own sites do not let a page read them; the page's site answers for them.
+        with Page(360, 780) as page:
+            page.start()
+            page.wait_state("the internet found", lambda s: s["record"]["I_C"])
 
     def test_a_page_served_without_isolation_says_why_it_cannot_start(self):
         server = http.server.ThreadingHTTPServer(
