@@ -33,9 +33,6 @@ constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 // countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
 // and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
 constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
-// Pictures of this share of the stage's pixels or more are not shared between elements: a backdrop
-// may take the pixels of a large one (see Backdrop).
-constexpr double kLargestSharedShare = 1.0 / 16;
 // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints: two
 // bands, so a frame that paints ahead stays within a 120 Hz frame when the cores are busy, and a
 // backdrop waiting under a popup is still ready within a dozen frames (a coming screen in 20).
@@ -427,7 +424,8 @@ std::shared_ptr<Bitmap> ArtCache::samePictureShown(const ContentEntry& entry, co
         return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
     };
     const Rect& r = entry.region;
-    if (r.width * r.height >= kLargestSharedShare * stageRect.width * stageRect.height) return nullptr;
+    // A backdrop may take the pixels of a picture as wide as the stage (see Backdrop): never shared.
+    if (r.width >= stageRect.width) return nullptr;
     for (const auto& [element, other] : content_) {
         if (&other == &entry || !other.bitmap || other.drawnShapes.empty()) continue;
         const Rect& o = other.region;

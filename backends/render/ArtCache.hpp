@@ -131,8 +131,8 @@ private:
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
     // The picture another element shows of exactly the entry's shapes, raster and region, painted
-    // or to be painted (the shop's cells of one column), or null. None of a picture as large as a
-    // back layer, whose pixels a backdrop may take.
+    // or to be painted (the shop's cells of one column), or null. None of a picture as wide as the
+    // stage, whose pixels a backdrop may take.
     std::shared_ptr<Bitmap> samePictureShown(const ContentEntry& entry, const Rect& stageRect) const;
     void pool(ContentEntry& entry);
     // The pictures not asked for this frame, to the pool or away.

@@ -488,33 +488,37 @@ TEST(Raster, AHiddenScreenUnderPaintAheadIsPaintedAheadAndHandsItsPicturesOn) {
 }
 
 // Elements showing exactly the same shapes drawn the same way, at the same fraction of a pixel,
-// share one picture (the shop's price buttons of one column); at another fraction, or once one
-// changes, each has its own. Every frame shows what drawing each anew would.
+// share one picture, however large (the shop's cells and price buttons of one column); at another
+// fraction, as wide as the stage (a backdrop may take its pixels), or once one changes, each has
+// its own. Every frame shows what drawing each anew would.
 TEST(Raster, ElementsShowingTheSameShapesTheSameWayShareOnePicture) {
     struct Case {
         const char* name;
-        double secondX;
+        double width;
+        Point first, second;
         bool shared;
     };
-    for (const Case& c : {Case{"a whole number of pixels apart", 110.25, true},
-                          Case{"a fraction of a pixel apart", 110.5, false}}) {
+    for (const Case& c : {Case{"a whole number of pixels apart", 60, {10.25, 30.5}, {110.25, 30.5}, true},
+                          Case{"a fraction of a pixel apart", 60, {10.25, 30.5}, {110.5, 30.5}, false},
+                          Case{"a third of the stage each", 180, {10.25, 30.5}, {210.25, 30.5}, true},
+                          Case{"as wide as the stage", 400, {0, 30.5}, {0, 130.5}, false}}) {
         SCOPED_TRACE(c.name);
-        Stage stage{400, 400};  // the buttons well under a sixteenth of it
+        Stage stage{400, 400};
         Renderer cached{gameFilesDir()}, anew{gameFilesDir()};
         anew.drawEverythingAnew(true);
         Compositor compositor, reference;
-        auto button = [&](double x) -> Element& {
+        auto button = [&](Point at) -> Element& {
             Element& e = stage.addChild(std::make_unique<Element>());
             e.graphics().beginFill(
                 Paint::linear({0, 0}, {0, 40}, {{0, Colour::hex(0x33aa44)}, {1, Colour::hex(0x116622)}}));
-            e.graphics().drawRoundRect(0, 0, 60, 40, 9);
+            e.graphics().drawRoundRect(0, 0, c.width, 40 + c.width / 2, 9);
             e.graphics().endFill();
-            e.x = x;
-            e.y = 30.5;
+            e.x = at.x;
+            e.y = at.y;
             return e;
         };
-        button(10.25);
-        Element& second = button(c.secondX);
+        button(c.first);
+        Element& second = button(c.second);
         const DrawList& list = cached.build(stage);
         ASSERT_EQ(list.quads.size(), 2u);
         EXPECT_EQ(list.quads[0].bitmap == list.quads[1].bitmap, c.shared);
