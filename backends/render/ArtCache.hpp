@@ -92,7 +92,7 @@ private:
         std::uint64_t lastFrame = 0;
         Rect region;                       // the picture's box in raster space
         std::optional<Rect> opaquePixels;  // what it surely shows opaque, in its pixels
-        std::vector<Shape> drawnShapes;    // what the picture shows, for the pool (empty for text)
+        PictureArt drawn;                  // what the picture shows, for the pool (none once averaged)
     };
     struct MaskedEntry {
         ElementRef owner;

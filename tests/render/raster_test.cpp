@@ -535,6 +535,42 @@ TEST(Raster, ElementsShowingTheSameShapesTheSameWayShareOnePicture) {
     }
 }
 
+// A text field built again with the same words laid out the same way (a popup shown once more)
+// takes its picture back from the pool; other words, another colour or another box draw anew.
+TEST(Raster, TextBuiltAgainTheSameWayTakesItsPictureBack) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t colour;
+        double width;
+        bool takenBack;
+    };
+    for (const Case& c : {Case{"the same", "Get ready!", 0xffffff, 180, true},
+                          Case{"other words", "Go!", 0xffffff, 180, false},
+                          Case{"another colour", "Get ready!", 0xffcc00, 180, false},
+                          Case{"another box", "Get ready!", 0xffffff, 190, false}}) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        Renderer anew{gameFilesDir()};
+        anew.drawEverythingAnew(true);
+        Compositor reference;
+        auto label = [&](const char* text, std::uint32_t colour, double width) {
+            TextField& t =
+                f.text(10.25, 20.5, width, 40, {"body", 24, Colour::hex(colour), TextAlign::Center, false});
+            t.setText(text);
+            return &t;
+        };
+        TextField* first = label("Get ready!", 0xffffff, 180);
+        f.frame();
+        f.stage.removeChild(*first);
+        f.frame();
+        label(c.text, c.colour, c.width);
+        const Bitmap& shown = f.frame();
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), c.takenBack ? 0 : 1);
+        EXPECT_LE(largestDifference(shown, reference.composite(anew.build(f.stage))), 1);
+    }
+}
+
 // An element under paintAhead keeps its pictures while covered, however long: the menu under the
 // end of a challenge is ready the moment the challenge goes.
 TEST(Raster, ACoveredElementUnderPaintAheadKeepsItsPicture) {
