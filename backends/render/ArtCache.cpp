@@ -275,7 +275,7 @@ void ArtCache::paintContent(cairo_t* cr, const Element& e) {
 }
 
 std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
-                                              const Rect& stageRect) {
+                                              const Rect& stageRect, Point restShift) {
     if (!hasContent(e) || std::abs(m.determinant()) < 1e-12) return std::nullopt;
     if (auto flat = flatQuad(e, m, stageRect)) return flat;
     if (intersect(pixelBox(m.transformRect(bounds)), stageRect).empty()) return std::nullopt;
@@ -301,14 +301,19 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
         reuse =
             current && !entry.clipped && (fitsScale(entry.raster, sx, sy) || halveToFit(entry, e, sx, sy));
     } else {
-        // Still or sliding: drawn as shown, so compositing is a copy at a whole-pixel offset.
-        raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
+        // Still or sliding: drawn as shown where it comes to rest, so compositing is a copy at a
+        // whole-pixel offset.
+        const double restX = m.tx + restShift.x, restY = m.ty + restShift.y;
+        raster = {m.a, m.b, m.c, m.d, fraction(restX), fraction(restY)};
         bool sameShape = current && sameLinear(entry.raster, m);
         if (!translationSteady) {
             reuse = sameShape && !entry.clipped;
         } else {
-            reuse = sameShape && sameFraction(entry.raster.tx, m.tx) && sameFraction(entry.raster.ty, m.ty) &&
-                    (!entry.clipped || sameTranslation(entry.clippedAt, m));
+            // About to slide away, a picture drawn where it stands still serves.
+            const bool atFraction =
+                (sameFraction(entry.raster.tx, restX) && sameFraction(entry.raster.ty, restY)) ||
+                (sameFraction(entry.raster.tx, m.tx) && sameFraction(entry.raster.ty, m.ty));
+            reuse = sameShape && atFraction && (!entry.clipped || sameTranslation(entry.clippedAt, m));
         }
     }
     // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the

@@ -51,9 +51,11 @@ public:
 
     // The quad that shows the element's own content under the stage matrix m, or nothing when it
     // shows nothing on a stage of that size. Alpha and clip are left to the caller.
-    // `bounds` is the element's contentBounds(), which the caller has measured already.
+    // `bounds` is the element's contentBounds(), which the caller has measured already; `restShift`
+    // is how far on the stage its sliding still takes it (its picture is drawn at the fraction of
+    // a pixel it comes to rest at).
     std::optional<DrawQuad> contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
-                                        const Rect& stageRect);
+                                        const Rect& stageRect, Point restShift = {});
     // The element and its subtree drawn into one picture cut by the shape of its mask.
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
 

@@ -571,6 +571,34 @@ TEST(Raster, TextBuiltAgainTheSameWayTakesItsPictureBack) {
     }
 }
 
+// A panel sliding in is drawn at the fraction of a pixel it comes to rest at, so it is drawn once:
+// not again when it lands, nor when it slides in the same way another time. At rest it shows what
+// drawing it anew would.
+TEST(Raster, APanelSlidingInIsDrawnOnceWhereItComesToRest) {
+    RenderFixture f;
+    Renderer anew{gameFilesDir()};
+    anew.drawEverythingAnew(true);
+    Compositor reference;
+    int drawn = 0;
+    for (int showing = 0; showing < 2; ++showing) {
+        Element& panel = f.box(10.3, 150.6, 120, 40, 0x3366ff, 7);
+        panel.restingAt = Point{40.7, 60.35};
+        for (int frame = 0; frame <= 10; ++frame) {
+            panel.y = 150.6 + (60.35 - 150.6) * frame / 10;
+            panel.x = 10.3 + (40.7 - 10.3) * frame / 10;
+            if (frame == 10) panel.restingAt.reset();
+            f.frame();
+            drawn += f.renderer.rasterisedLastBuild();
+        }
+        const Bitmap& atRest = f.frame();
+        drawn += f.renderer.rasterisedLastBuild();
+        EXPECT_LE(largestDifference(atRest, reference.composite(anew.build(f.stage))), 1);
+        f.stage.removeChild(panel);
+        f.frame();
+    }
+    EXPECT_EQ(drawn, 1);
+}
+
 // An element under paintAhead keeps its pictures while covered, however long: the menu under the
 // end of a challenge is ready the moment the challenge goes.
 TEST(Raster, ACoveredElementUnderPaintAheadKeepsItsPicture) {
