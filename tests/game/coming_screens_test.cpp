@@ -1,6 +1,7 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
-// Likewise the deck's small boxes, which a swipe shows one by one.
+// Likewise the consent panel behind the terms, and the deck's small boxes, which a swipe shows one
+// by one.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -44,7 +45,11 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
     frames.run(kBootDone);
-    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    std::set<std::string> consent =
+        frames.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    EXPECT_FALSE(
+        drawsAnyOf(consent, {"popup_ads_consent_FTUX", "btn_agree_ads_perso", "btn_decline_ads_perso"}))
+        << "the consent panel waits painted behind the terms";
     frames.run(300);
     game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
     frames.run(kPanelsSettled);
