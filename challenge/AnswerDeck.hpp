@@ -1,6 +1,8 @@
 // The answer deck: a wooden tray that shows the swipe's entry as small boxes in its four slots.
 #pragma once
 
+#include <string>
+
 #include "shell/GameElement.hpp"
 
 namespace vimble {
@@ -15,6 +17,11 @@ public:
     void REMOVER_ALL_WOOD_BOXES();
     void kill() override;
     void layout() override;
+
+private:
+    static std::string slotName(int slot);
+    // Where the small boxes stand: in the slots, on the tray's floor.
+    double slotY();
 };
 
 }  // namespace vimble

@@ -47,10 +47,13 @@ void POPUP_challenge_finish::showResults() {
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // From the top edge of the stage down to the middle.
     box().y = stageTop();
-    root_.motion().to(box(), kDrop, {{Prop::Y, 0}}, {.ease = Ease::BackOut});
+    // The menu is painted ahead once the panel has landed: painted while the panel drops, it made
+    // each frame of the drop paint and composite much of the stage at once.
+    root_.motion().to(box(), kDrop, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .onComplete = [this] {
+                                                         root_.challenge().keepMainMenuReady(true);
+                                                     }});
 
     CHECK_NEW_BEST_SCORE();
-    root_.challenge().keepMainMenuReady(true);
 
     onClick("UI_box/btn_challenge_friend", [this] { call_Facebook(); });
     onClick("UI_box/btn_reload", [this] { call_new_challenge(); });

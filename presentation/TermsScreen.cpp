@@ -60,7 +60,10 @@ void POPUP_terms_services_ftux::layout() {
 
 void POPUP_terms_services_ftux::onFirstShown() {
     part("popup_term_service_FTUX").visible = true;
+    // The consent panel waits behind the terms painted ahead, so accepting them shows it without
+    // drawing its panel and buttons.
     part("popup_ads_consent_FTUX").visible = false;
+    part("popup_ads_consent_FTUX").paintAhead = true;
 
     part("popup_term_service_FTUX/btn_accept_terms")
         .addEventListener(EventType::Release, "Term_of_service_accepted",

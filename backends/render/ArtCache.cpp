@@ -2,8 +2,10 @@
 #include "backends/render/ArtCache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
@@ -33,9 +35,6 @@ constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 // countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
 // and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
 constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
-// Pictures of this share of the stage's pixels or more are not shared between elements: a backdrop
-// may take the pixels of a large one (see Backdrop).
-constexpr double kLargestSharedShare = 1.0 / 16;
 // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints: two
 // bands, so a frame that paints ahead stays within a 120 Hz frame when the cores are busy, and a
 // backdrop waiting under a popup is still ready within a dozen frames (a coming screen in 20).
@@ -166,6 +165,29 @@ std::optional<Rect> surelyOpaquePixels(const Graphics& g, const Matrix& toDevice
     return largest;
 }
 
+void appendBits(std::string& key, double v) {
+    const auto bits = std::bit_cast<std::array<char, sizeof v>>(v);
+    key.append(bits.begin(), bits.end());
+}
+
+// Everything a picture is painted from: a text field's text, format, box and wrapping beside its
+// shapes, so the same words laid out the same way are found again (a popup shown once more, the
+// countdown's "Get ready!" at each beat).
+PictureArt artOf(const Element& e) {
+    const auto* field = dynamic_cast<const TextField*>(&e);
+    if (!field) return {e.graphics().shapes()};
+    std::string text = field->isHtml() ? "html:" + field->htmlText() : "text:" + field->text();
+    const TextFormat& format = field->format();
+    text += '\0' + format.font + '\0';
+    const Rect box = field->box();
+    for (double v : {format.size, format.colour.r, format.colour.g, format.colour.b, format.colour.a, box.x,
+                     box.y, box.width, box.height})
+        appendBits(text, v);
+    text += {static_cast<char>(format.align), static_cast<char>(format.bold),
+             static_cast<char>(field->wordWrap())};
+    return {e.graphics().shapes(), std::move(text)};
+}
+
 }  // namespace
 
 std::optional<Rect> axisRectangle(const std::vector<PathOp>& ops) {
@@ -220,8 +242,8 @@ void ArtCache::beginFrame(std::size_t poolBytes, std::size_t picturesBytes) {
 void ArtCache::pool(ContentEntry& entry) {
     // A picture whose hidden rows are not painted yet is no picture to show again. One whose pixels
     // a backdrop let go is: the backdrop stands in for it, or it is painted again when shown.
-    if (entry.bitmap && !entry.drawnShapes.empty() && !pictures_.unfinished(*entry.bitmap))
-        pool_.put(std::move(entry.drawnShapes), entry.raster, entry.region, entry.bitmap, entry.owner);
+    if (entry.bitmap && !entry.drawn.empty() && !pictures_.unfinished(*entry.bitmap))
+        pool_.put(std::move(entry.drawn), entry.raster, entry.region, entry.bitmap, entry.owner);
 }
 
 void ArtCache::endFrame() {
@@ -253,7 +275,7 @@ void ArtCache::paintContent(cairo_t* cr, const Element& e) {
 }
 
 std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
-                                              const Rect& stageRect) {
+                                              const Rect& stageRect, Point restShift) {
     if (!hasContent(e) || std::abs(m.determinant()) < 1e-12) return std::nullopt;
     if (auto flat = flatQuad(e, m, stageRect)) return flat;
     if (intersect(pixelBox(m.transformRect(bounds)), stageRect).empty()) return std::nullopt;
@@ -279,14 +301,19 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
         reuse =
             current && !entry.clipped && (fitsScale(entry.raster, sx, sy) || halveToFit(entry, e, sx, sy));
     } else {
-        // Still or sliding: drawn as shown, so compositing is a copy at a whole-pixel offset.
-        raster = {m.a, m.b, m.c, m.d, fraction(m.tx), fraction(m.ty)};
+        // Still or sliding: drawn as shown where it comes to rest, so compositing is a copy at a
+        // whole-pixel offset.
+        const double restX = m.tx + restShift.x, restY = m.ty + restShift.y;
+        raster = {m.a, m.b, m.c, m.d, fraction(restX), fraction(restY)};
         bool sameShape = current && sameLinear(entry.raster, m);
         if (!translationSteady) {
             reuse = sameShape && !entry.clipped;
         } else {
-            reuse = sameShape && sameFraction(entry.raster.tx, m.tx) && sameFraction(entry.raster.ty, m.ty) &&
-                    (!entry.clipped || sameTranslation(entry.clippedAt, m));
+            // About to slide away, a picture drawn where it stands still serves.
+            const bool atFraction =
+                (sameFraction(entry.raster.tx, restX) && sameFraction(entry.raster.ty, restY)) ||
+                (sameFraction(entry.raster.tx, m.tx) && sameFraction(entry.raster.ty, m.ty));
+            reuse = sameShape && atFraction && (!entry.clipped || sameTranslation(entry.clippedAt, m));
         }
     }
     // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the
@@ -328,7 +355,7 @@ bool ArtCache::halveToFit(ContentEntry& entry, const Element& e, double sx, doub
                         double(entry.bitmap->height)};
         // Averaged pixels are not what the shapes paint at that scale: none for the pool.
         entry.opaquePixels.reset();
-        entry.drawnShapes.clear();
+        entry.drawn = {};
         halved = true;
     }
     if (halved) stats_.ms += msBetween(started, TraceClock::now());
@@ -379,11 +406,11 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     entry.region = region;
     entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * raster,
                                             static_cast<int>(region.width), static_cast<int>(region.height));
-    entry.drawnShapes.clear();
+    entry.drawn = {};
     if (entry.bitmap) replacedBytes_ += entry.bitmap->pixels.size();
-    if (dynamic_cast<const TextField*>(&e) == nullptr && !anew_) {
-        entry.drawnShapes = e.graphics().shapes();
-        if ((entry.bitmap = pool_.take(entry.drawnShapes, raster, region))) return;
+    if (!anew_) {
+        entry.drawn = artOf(e);
+        if ((entry.bitmap = pool_.take(entry.drawn, raster, region))) return;
         if ((entry.bitmap = samePictureShown(entry, stageRect))) return;
     }
     entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
@@ -392,8 +419,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
 
 bool ArtCache::takeAtStepOfScale(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
                                  const Rect& stageRect) {
-    if (m.a <= 0 || m.d <= 0 || std::abs(m.b) > kLinearTolerance || std::abs(m.c) > kLinearTolerance ||
-        dynamic_cast<const TextField*>(&e) != nullptr)
+    if (m.a <= 0 || m.d <= 0 || std::abs(m.b) > kLinearTolerance || std::abs(m.c) > kLinearTolerance)
         return false;
     // Where rasterise would put a picture drawn at that step; one it would cut is drawn as shown.
     const Matrix step = Matrix::scale(quantiseScale(m.a), quantiseScale(m.d));
@@ -402,11 +428,12 @@ bool ArtCache::takeAtStepOfScale(ContentEntry& entry, const Element& e, const Re
         region,
         pixelBox((step * m.inverted()).transformRect(surroundings(stageRect, m.transformRect(bounds)))));
     if (region.empty() || near.width < region.width || near.height < region.height) return false;
-    auto bitmap = pool_.take(e.graphics().shapes(), step, region);
+    PictureArt art = artOf(e);
+    auto bitmap = pool_.take(art, step, region);
     if (!bitmap) return false;
     if (bitmap->pixels.empty()) {
         // A backdrop holds its pixels: it stays in the pool for the element it stands in for.
-        pool_.put(e.graphics().shapes(), step, region, std::move(bitmap));
+        pool_.put(std::move(art), step, region, std::move(bitmap));
         return false;
     }
     entry.version = e.contentVersion();
@@ -417,7 +444,7 @@ bool ArtCache::takeAtStepOfScale(ContentEntry& entry, const Element& e, const Re
     entry.region = region;
     entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * step,
                                             static_cast<int>(region.width), static_cast<int>(region.height));
-    entry.drawnShapes = e.graphics().shapes();
+    entry.drawn = std::move(art);
     entry.bitmap = std::move(bitmap);
     return true;
 }
@@ -427,15 +454,16 @@ std::shared_ptr<Bitmap> ArtCache::samePictureShown(const ContentEntry& entry, co
         return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
     };
     const Rect& r = entry.region;
-    if (r.width * r.height >= kLargestSharedShare * stageRect.width * stageRect.height) return nullptr;
+    // A backdrop may take the pixels of a picture as wide as the stage (see Backdrop): never shared.
+    if (r.width >= stageRect.width) return nullptr;
     for (const auto& [element, other] : content_) {
-        if (&other == &entry || !other.bitmap || other.drawnShapes.empty()) continue;
+        if (&other == &entry || !other.bitmap || other.drawn.empty()) continue;
         const Rect& o = other.region;
         if (o.x != r.x || o.y != r.y || o.width != r.width || o.height != r.height ||
             !same(other.raster, entry.raster))
             continue;
         if (other.bitmap->pixels.empty() && !pictures_.unfinished(*other.bitmap)) continue;
-        if (other.drawnShapes == entry.drawnShapes) return other.bitmap;
+        if (other.drawn == entry.drawn) return other.bitmap;
     }
     return nullptr;
 }

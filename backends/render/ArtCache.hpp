@@ -51,9 +51,11 @@ public:
 
     // The quad that shows the element's own content under the stage matrix m, or nothing when it
     // shows nothing on a stage of that size. Alpha and clip are left to the caller.
-    // `bounds` is the element's contentBounds(), which the caller has measured already.
+    // `bounds` is the element's contentBounds(), which the caller has measured already; `restShift`
+    // is how far on the stage its sliding still takes it (its picture is drawn at the fraction of
+    // a pixel it comes to rest at).
     std::optional<DrawQuad> contentQuad(const Element& e, const Rect& bounds, const Matrix& m,
-                                        const Rect& stageRect);
+                                        const Rect& stageRect, Point restShift = {});
     // The element and its subtree drawn into one picture cut by the shape of its mask.
     std::optional<DrawQuad> maskedQuad(const Element& e, const Matrix& m, const Rect& stageRect);
 
@@ -92,7 +94,7 @@ private:
         std::uint64_t lastFrame = 0;
         Rect region;                       // the picture's box in raster space
         std::optional<Rect> opaquePixels;  // what it surely shows opaque, in its pixels
-        std::vector<Shape> drawnShapes;    // what the picture shows, for the pool (empty for text)
+        PictureArt drawn;                  // what the picture shows, for the pool (none once averaged)
     };
     struct MaskedEntry {
         ElementRef owner;
@@ -131,8 +133,8 @@ private:
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);
     // The picture another element shows of exactly the entry's shapes, raster and region, painted
-    // or to be painted (the shop's cells of one column), or null. None of a picture as large as a
-    // back layer, whose pixels a backdrop may take.
+    // or to be painted (the shop's cells of one column), or null. None of a picture as wide as the
+    // stage, whose pixels a backdrop may take.
     std::shared_ptr<Bitmap> samePictureShown(const ContentEntry& entry, const Rect& stageRect) const;
     void pool(ContentEntry& entry);
     // The pictures not asked for this frame, to the pool or away.

@@ -17,18 +17,16 @@ bool sameRect(const Rect& r, const Rect& s) {
 
 }  // namespace
 
-void PicturePool::put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
+void PicturePool::put(PictureArt art, const Matrix& raster, const Rect& region,
                       std::shared_ptr<Bitmap> bitmap, ElementRef owner) {
     if (!bitmap || bitmap->pixels.size() > budget_) return;
     bytes_ += bitmap->pixels.size();
-    kept_.push_back({std::move(shapes), raster, region, std::move(bitmap), std::move(owner), frame_});
+    kept_.push_back({std::move(art), raster, region, std::move(bitmap), std::move(owner), frame_});
 }
 
-std::shared_ptr<Bitmap> PicturePool::take(const std::vector<Shape>& shapes, const Matrix& raster,
-                                          const Rect& region) {
+std::shared_ptr<Bitmap> PicturePool::take(const PictureArt& art, const Matrix& raster, const Rect& region) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (!sameMatrix(it->raster, raster) || !sameRect(it->region, region) || it->shapes != shapes)
-            continue;
+        if (!sameMatrix(it->raster, raster) || !sameRect(it->region, region) || it->art != art) continue;
         std::shared_ptr<Bitmap> found = std::move(it->bitmap);
         bytes_ -= found->pixels.size();
         kept_.erase(it);

@@ -1,4 +1,4 @@
-// Pictures of shapes no element shows any more, kept within a byte budget: a screen built again
+// Pictures no element shows any more, kept within a byte budget: a screen built again
 // from the same art (the splash under each screen of the start) finds its pictures drawn.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/render/DrawList.hpp"
@@ -16,18 +18,28 @@
 
 namespace vimble {
 
+// What a picture shows: its shapes and, for a text field, everything its text is laid out from.
+struct PictureArt {
+    PictureArt(std::vector<Shape> drawnShapes = {}, std::string laidOutText = {})
+        : shapes(std::move(drawnShapes)), text(std::move(laidOutText)) {}
+    std::vector<Shape> shapes;
+    std::string text;
+    bool empty() const { return shapes.empty() && text.empty(); }
+    bool operator==(const PictureArt&) const = default;
+};
+
 class PicturePool {
 public:
-    // Keeps a picture of these shapes drawn under `raster` into `region` (the picture's box in that
+    // Keeps a picture of this art drawn under `raster` into `region` (the picture's box in that
     // space), until trim() or the next setBudget() finds the pool past its budget: then the
     // pictures of elements gone go before those of `owner`s still there (covered or hidden, likely
     // to be shown again), then those kept longest, and of those kept in the same frame (a screen
     // let go at once) the smallest first, as a full-screen backdrop costs the most to draw again.
-    void put(std::vector<Shape> shapes, const Matrix& raster, const Rect& region,
-             std::shared_ptr<Bitmap> bitmap, ElementRef owner = {});
-    // The picture of exactly these shapes under exactly this raster and region, taken out of the
-    // pool, or nothing.
-    std::shared_ptr<Bitmap> take(const std::vector<Shape>& shapes, const Matrix& raster, const Rect& region);
+    void put(PictureArt art, const Matrix& raster, const Rect& region, std::shared_ptr<Bitmap> bitmap,
+             ElementRef owner = {});
+    // The picture of exactly this art under exactly this raster and region, taken out of the pool,
+    // or nothing.
+    std::shared_ptr<Bitmap> take(const PictureArt& art, const Matrix& raster, const Rect& region);
 
     // Call once a frame: sets the budget, starts the frame's age and lets go of the pictures kept
     // for kKeptFrames. A screen rebuilt from the same art asks within a few frames; holding its
@@ -47,7 +59,7 @@ public:
 
 private:
     struct Kept {
-        std::vector<Shape> shapes;
+        PictureArt art;
         Matrix raster;
         Rect region;
         std::shared_ptr<Bitmap> bitmap;

@@ -97,7 +97,8 @@ void Renderer::askFrontToBack() {
         const Visit& v = *it;
         if (!v.shown) {
             // Asked for, so its picture is painted in the frames' spare time, but not drawn.
-            auto q = cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_);
+            auto q =
+                cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_, v.restShift);
             if (q) noteAhead(std::move(*q), v);
             continue;
         }
@@ -111,7 +112,7 @@ void Renderer::askFrontToBack() {
             bool covered = !seen.empty() && std::any_of(covers.begin(), covers.end(),
                                                         [&](const Rect& c) { return inside(seen, c); });
             if (covered && !v.keptReady && letsGoCovered(*v.element, askedBytes)) continue;
-            q = cache_.contentQuad(*v.element, bounds, v.matrix, stageRect_);
+            q = cache_.contentQuad(*v.element, bounds, v.matrix, stageRect_, v.restShift);
         }
         if (!q) continue;
         if (q->bitmap)
@@ -236,20 +237,25 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
         reach.shown = false;
     }
     Matrix m = parent * e.localMatrix();
+    if (e.restingAt) {
+        const double dx = e.restingAt->x - e.x, dy = e.restingAt->y - e.y;
+        reach.restShift.x += parent.a * dx + parent.c * dy;
+        reach.restShift.y += parent.b * dx + parent.d * dy;
+    }
     if (const Element* mask = e.mask()) {
         if (auto r = rectangleOnStage(*mask)) {
             clip = clip ? intersect(*clip, *r) : *r;
             if (clip->empty()) return;
         } else {
             // A masked subtree is drawn as one picture on this thread: not worth painting ahead.
-            if (reach.shown) visits_.push_back({&e, m, alpha, clip, true, true, reach.keptReady});
+            if (reach.shown) visits_.push_back({&e, m, alpha, clip, true, true, reach.keptReady, {}});
             return;
         }
     }
     // Text is drawn on this thread at once and belongs to its own field: painted when shown.
     bool paintedAhead = reach.shown || dynamic_cast<const TextField*>(&e) == nullptr;
     if (hasContent(e) && paintedAhead)
-        visits_.push_back({&e, m, alpha, clip, false, reach.shown, reach.keptReady});
+        visits_.push_back({&e, m, alpha, clip, false, reach.shown, reach.keptReady, reach.restShift});
     for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip, reach);
 }
 

@@ -44,13 +44,15 @@ private:
         double alpha;
         std::optional<Rect> clip;
         bool masked;
-        bool shown;      // false: hidden under paintAhead, its picture painted but not drawn
-        bool keptReady;  // under paintAhead: kept even while covered
+        bool shown;       // false: hidden under paintAhead, its picture painted but not drawn
+        bool keptReady;   // under paintAhead: kept even while covered
+        Point restShift;  // from where it is on the stage to where its sliding comes to rest
     };
     // How the walk reaches an element: shown or only painted ahead, and whether under paintAhead.
     struct Reach {
         bool shown = true;
         bool keptReady = false;
+        Point restShift;
     };
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip,
               Reach reach);

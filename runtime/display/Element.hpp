@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     // paints the pictures of its subtree in the frames' spare time and keeps them, so showing it
     // (or a copy built in its place from the same art) costs no drawing then.
     bool paintAhead = false;
+    // Where the running tweens of x and y take it, set by the motion manager: a sliding element's
+    // pictures are drawn at the fraction of a pixel it comes to rest at, so they need no drawing
+    // again when it stops, nor when it slides in the same way again.
+    std::optional<Point> restingAt;
     std::string name;
     // The art class it was built from, for tools and the automation driver.
     std::string className = "Element";

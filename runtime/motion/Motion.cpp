@@ -287,6 +287,24 @@ void Motion::tickTweensAndCalls(Ms now) {
     }
     now_ = now;
     std::erase_if(calls_, [](const Call& c) { return c.dead; });
+    noteRestingPlaces();
+}
+
+void Motion::noteRestingPlaces() {
+    for (const ElementRef& e : sliding_)
+        if (Element* element = e.get()) element->restingAt.reset();
+    sliding_.clear();
+    for (const Tween& t : tweens_) {
+        Element* e = t.target.get();
+        if (!e || !t.started || t.dead || t.finished || t.isPath) continue;
+        for (const Channel& c : t.channels) {
+            if (!c.active || (c.prop != Prop::X && c.prop != Prop::Y)) continue;
+            if (!e->restingAt) sliding_.push_back(e);
+            Point rest = e->restingAt.value_or(Point{e->x, e->y});
+            (c.prop == Prop::X ? rest.x : rest.y) = c.to;
+            e->restingAt = rest;
+        }
+    }
 }
 
 size_t Motion::tweenCount() const {

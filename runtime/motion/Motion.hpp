@@ -127,6 +127,8 @@ private:
     };
 
     void start(Tween& t);
+    // Sets each target's restingAt from its running tweens of x and y, and clears it once none runs.
+    void noteRestingPlaces();
     void dropWaitingOverlaps(const Tween& newer);
     // The older tween stops moving what the newer one moves.
     static void giveUpProperties(Tween& older, const Tween& newer);
@@ -135,6 +137,7 @@ private:
     static double read(const Element& e, Prop p);
 
     std::vector<Tween> tweens_;
+    std::vector<ElementRef> sliding_;  // the targets given a restingAt
     std::vector<Call> calls_;
     std::vector<Timer> timers_;
     std::uint64_t nextId_ = 1;

@@ -1,10 +1,13 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
+// Likewise the consent panel behind the terms, and the deck's small boxes, which a swipe shows one
+// by one.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "PlayerMoves.hpp"
+#include "challenge/AnswerDeck.hpp"
 
 namespace vimble::testing {
 namespace {
@@ -42,7 +45,11 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
     frames.run(kBootDone);
-    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    std::set<std::string> consent =
+        frames.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    EXPECT_FALSE(
+        drawsAnyOf(consent, {"popup_ads_consent_FTUX", "btn_agree_ads_perso", "btn_decline_ads_perso"}))
+        << "the consent panel waits painted behind the terms";
     frames.run(300);
     game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
     frames.run(kPanelsSettled);
@@ -63,6 +70,30 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
         drawsAnyOf(play, {"BG_BOARD_n_DECK", "SPRITE_VIMBLE_TABLE", "BLACK_BOARD", "SHADOW_BLACKBOARD"}));
     EXPECT_EQ(game.find("COMING_CHALLENGE"), nullptr) << "dropped with PLAY";
     EXPECT_EQ(game.find("COMING_SHOP"), nullptr) << "no shop during a challenge";
+}
+
+// The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value
+// alone, not its wood.
+TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    frames.run(kBootDone);
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    frames.run(300);
+    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
+    frames.run(kPanelsSettled);
+    frames.tap("BTN_start_challenge");
+    frames.run(kCountdown + kBoxesBuilt);
+
+    for (int entered = 0; entered < 2; ++entered) {
+        Point at = centreOf(game, "THUMB_woodbox_big_" + std::to_string(entered));
+        entered == 0 ? game.press(at.x, at.y) : game.move(at.x, at.y);
+        std::set<std::string> drawn = frames.step();
+        ASSERT_NE(game.find(std::string(BLOCK_deck::kInstanceName) + "/" +
+                            CLASS_mini_woodbox_deck::instanceName(entered)),
+                  nullptr);
+        EXPECT_FALSE(drawn.count(CLASS_mini_woodbox_deck::instanceName(entered))) << "box " << entered;
+    }
 }
 
 }  // namespace

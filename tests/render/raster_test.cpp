@@ -488,33 +488,37 @@ TEST(Raster, AHiddenScreenUnderPaintAheadIsPaintedAheadAndHandsItsPicturesOn) {
 }
 
 // Elements showing exactly the same shapes drawn the same way, at the same fraction of a pixel,
-// share one picture (the shop's price buttons of one column); at another fraction, or once one
-// changes, each has its own. Every frame shows what drawing each anew would.
+// share one picture, however large (the shop's cells and price buttons of one column); at another
+// fraction, as wide as the stage (a backdrop may take its pixels), or once one changes, each has
+// its own. Every frame shows what drawing each anew would.
 TEST(Raster, ElementsShowingTheSameShapesTheSameWayShareOnePicture) {
     struct Case {
         const char* name;
-        double secondX;
+        double width;
+        Point first, second;
         bool shared;
     };
-    for (const Case& c : {Case{"a whole number of pixels apart", 110.25, true},
-                          Case{"a fraction of a pixel apart", 110.5, false}}) {
+    for (const Case& c : {Case{"a whole number of pixels apart", 60, {10.25, 30.5}, {110.25, 30.5}, true},
+                          Case{"a fraction of a pixel apart", 60, {10.25, 30.5}, {110.5, 30.5}, false},
+                          Case{"a third of the stage each", 180, {10.25, 30.5}, {210.25, 30.5}, true},
+                          Case{"as wide as the stage", 400, {0, 30.5}, {0, 130.5}, false}}) {
         SCOPED_TRACE(c.name);
-        Stage stage{400, 400};  // the buttons well under a sixteenth of it
+        Stage stage{400, 400};
         Renderer cached{gameFilesDir()}, anew{gameFilesDir()};
         anew.drawEverythingAnew(true);
         Compositor compositor, reference;
-        auto button = [&](double x) -> Element& {
+        auto button = [&](Point at) -> Element& {
             Element& e = stage.addChild(std::make_unique<Element>());
             e.graphics().beginFill(
                 Paint::linear({0, 0}, {0, 40}, {{0, Colour::hex(0x33aa44)}, {1, Colour::hex(0x116622)}}));
-            e.graphics().drawRoundRect(0, 0, 60, 40, 9);
+            e.graphics().drawRoundRect(0, 0, c.width, 40 + c.width / 2, 9);
             e.graphics().endFill();
-            e.x = x;
-            e.y = 30.5;
+            e.x = at.x;
+            e.y = at.y;
             return e;
         };
-        button(10.25);
-        Element& second = button(c.secondX);
+        button(c.first);
+        Element& second = button(c.second);
         const DrawList& list = cached.build(stage);
         ASSERT_EQ(list.quads.size(), 2u);
         EXPECT_EQ(list.quads[0].bitmap == list.quads[1].bitmap, c.shared);
@@ -529,6 +533,70 @@ TEST(Raster, ElementsShowingTheSameShapesTheSameWayShareOnePicture) {
         EXPECT_LE(largestDifference(compositor.composite(changed), reference.composite(anew.build(stage))),
                   1);
     }
+}
+
+// A text field built again with the same words laid out the same way (a popup shown once more)
+// takes its picture back from the pool; other words, another colour or another box draw anew.
+TEST(Raster, TextBuiltAgainTheSameWayTakesItsPictureBack) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t colour;
+        double width;
+        bool takenBack;
+    };
+    for (const Case& c : {Case{"the same", "Get ready!", 0xffffff, 180, true},
+                          Case{"other words", "Go!", 0xffffff, 180, false},
+                          Case{"another colour", "Get ready!", 0xffcc00, 180, false},
+                          Case{"another box", "Get ready!", 0xffffff, 190, false}}) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        Renderer anew{gameFilesDir()};
+        anew.drawEverythingAnew(true);
+        Compositor reference;
+        auto label = [&](const char* text, std::uint32_t colour, double width) {
+            TextField& t =
+                f.text(10.25, 20.5, width, 40, {"body", 24, Colour::hex(colour), TextAlign::Center, false});
+            t.setText(text);
+            return &t;
+        };
+        TextField* first = label("Get ready!", 0xffffff, 180);
+        f.frame();
+        f.stage.removeChild(*first);
+        f.frame();
+        label(c.text, c.colour, c.width);
+        const Bitmap& shown = f.frame();
+        EXPECT_EQ(f.renderer.rasterisedLastBuild(), c.takenBack ? 0 : 1);
+        EXPECT_LE(largestDifference(shown, reference.composite(anew.build(f.stage))), 1);
+    }
+}
+
+// A panel sliding in is drawn at the fraction of a pixel it comes to rest at, so it is drawn once:
+// not again when it lands, nor when it slides in the same way another time. At rest it shows what
+// drawing it anew would.
+TEST(Raster, APanelSlidingInIsDrawnOnceWhereItComesToRest) {
+    RenderFixture f;
+    Renderer anew{gameFilesDir()};
+    anew.drawEverythingAnew(true);
+    Compositor reference;
+    int drawn = 0;
+    for (int showing = 0; showing < 2; ++showing) {
+        Element& panel = f.box(10.3, 150.6, 120, 40, 0x3366ff, 7);
+        panel.restingAt = Point{40.7, 60.35};
+        for (int frame = 0; frame <= 10; ++frame) {
+            panel.y = 150.6 + (60.35 - 150.6) * frame / 10;
+            panel.x = 10.3 + (40.7 - 10.3) * frame / 10;
+            if (frame == 10) panel.restingAt.reset();
+            f.frame();
+            drawn += f.renderer.rasterisedLastBuild();
+        }
+        const Bitmap& atRest = f.frame();
+        drawn += f.renderer.rasterisedLastBuild();
+        EXPECT_LE(largestDifference(atRest, reference.composite(anew.build(f.stage))), 1);
+        f.stage.removeChild(panel);
+        f.frame();
+    }
+    EXPECT_EQ(drawn, 1);
 }
 
 // An element under paintAhead keeps its pictures while covered, however long: the menu under the

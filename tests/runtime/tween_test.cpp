@@ -83,6 +83,27 @@ TEST_F(HeadlessTest, DelayedTweenStartsFromTheValueAtTheEndOfItsDelay) {
     EXPECT_DOUBLE_EQ(box.x, 70);
 }
 
+// While tweens of x and y run, the element knows where they take it (the renderer draws it at the
+// fraction of a pixel it comes to rest at); waiting for a delay, ended or cancelled, it does not.
+TEST_F(HeadlessTest, AnElementKnowsWhereItsRunningTweensOfXAndYTakeIt) {
+    Element& box = add("box");
+    box.x = 5;
+    box.y = 7;
+    motion.to(box, Ms{100}, {{Prop::Y, 30.5}}, {Ease::Linear, Ms{50}});
+    motion.to(box, Ms{300}, {{Prop::X, 80.25}, {Prop::Alpha, 0.5}});
+    frames(1);
+    ASSERT_TRUE(box.restingAt.has_value());
+    EXPECT_EQ(box.restingAt->x, 80.25);
+    EXPECT_EQ(box.restingAt->y, 7) << "y waits for its delay";
+    frames(3);
+    EXPECT_EQ(box.restingAt->y, 30.5);
+    frames(6);  // y has landed
+    EXPECT_EQ(box.restingAt->y, box.y);
+    motion.cancelTweensOf(box);
+    frames(1);
+    EXPECT_FALSE(box.restingAt.has_value());
+}
+
 // The old tween runs 200 ms from frame 0; the new one starts at frame 6 (100 ms) for 100 ms, so
 // both would end on frame 12.
 struct ReplaceCase {
