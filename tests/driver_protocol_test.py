@@ -5,6 +5,7 @@ Usage: driver_protocol_test.py PATH/TO/vimble-drive
 """
 import json
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,20 @@ def run(lines, *options):
     done = subprocess.run([DRIVE, *options], input=stdin, capture_output=True, text=True, timeout=TIMEOUT_S)
     answers = [json.loads(out) for out in done.stdout.splitlines()]
     return answers, done.returncode, done.stderr
+
+
+def probes_nowhere(folder):
+    """A settings file whose probes ask a loopback port that was just free."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        nowhere = f"http://127.0.0.1:{s.getsockname()[1]}/"
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "settings.json")) as f:
+        settings = json.load(f)
+    settings.update(probe_https=nowhere, probe_http=nowhere)
+    path = os.path.join(folder, "settings.json")
+    with open(path, "w") as f:
+        json.dump(settings, f)
+    return path
 
 
 class Protocol(unittest.TestCase):
@@ -47,7 +62,11 @@ class Protocol(unittest.TestCase):
         self.assertGreaterEqual(answers[5]["now"], 50)
 
     def test_network_change_and_settle(self):
-        answers, code, _ = run(['{"cmd":"network_change"}', '{"cmd":"settle","ms":500}', '{"cmd":"state"}'])
+        # The probes go to a port nobody listens on, so they fail at once whatever the machine's
+        # network and name servers do.
+        with tempfile.TemporaryDirectory() as folder:
+            answers, code, _ = run(['{"cmd":"network_change"}', '{"cmd":"settle","ms":500}', '{"cmd":"state"}'],
+                                   "--settings", probes_nowhere(folder))
         self.assertEqual(code, 0)
         self.assertEqual(answers[:2], [{"ok": True}, {"ok": True, "in_flight": 0}])
         self.assertLessEqual(abs(answers[2]["now"] - FRAME_MS), 1)  # settle ran one frame

@@ -40,6 +40,7 @@ NETWORK = "/vimble-network?"  # the page's requests, forwarded by the harness
 # Only the page may have its requests made: it carries this run's secret in a cookie, so no other
 # program on the machine can use the loopback port as a way out.
 NETWORK_COOKIE = "vimble-network"
+NETWORK_FAILURE = "X-Vimble-Network-Failure"  # the answer to a request that got none
 NETWORK_SECRET = secrets.token_hex(16)
 FORWARD_TIMEOUT_S = 60  # the page's own time-outs end its requests sooner
 MAX_FORWARDED_BYTES = 2 << 20  # beyond the game's cap, which the page applies
@@ -104,8 +105,12 @@ class PageFiles(http.server.SimpleHTTPRequestHandler):
             body = answer.read(MAX_FORWARDED_BYTES)
             connection.close()
         except (OSError, http.client.HTTPException, ValueError):
-            # No answer to the page either: its request fails as the game's would.
-            self.close_connection = True
+            # The page's request fails as the game's would. Said in a header, not by closing the
+            # connection: the browser would make the request again, and again, until its time-out.
+            self.send_response(502)
+            self.send_header(NETWORK_FAILURE, "1")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         self.send_response(answer.status)
         self.send_header("Content-Length", str(len(body)))

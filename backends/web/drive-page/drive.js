@@ -9,6 +9,12 @@ if (ENVIRONMENT_IS_PTHREAD && typeof XMLHttpRequest != "undefined") {
     if (/^https?:/.test(url)) url = "/vimble-network?" + encodeURIComponent(url);
     return vimbleOpen.call(this, method, url, async);
   };
+  // A request the harness could not make fails here too, as it failed there.
+  var vimbleSend = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.send = function (body) {
+    vimbleSend.call(this, body);
+    if (this.getResponseHeader("X-Vimble-Network-Failure")) throw new Error("the request failed");
+  };
 }
 
 if (!ENVIRONMENT_IS_PTHREAD) {
