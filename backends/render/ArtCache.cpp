@@ -25,9 +25,12 @@ constexpr double kPixelTolerance = 1e-3;
 // fits, so a growing popup is drawn a few times rather than every frame.
 constexpr double kScaleStepsPerDoubling = 2;
 // While scaling or turning, a picture is resampled from its cached bitmap as long as that stretches
-// it at most this much (blur stays below what a moving picture shows) or shrinks it at most 1/this
-// squared (bilinear sampling skips detail beyond that).
+// it at most this much (blur stays below what a moving picture shows)...
 constexpr double kMaxStretch = 1.25;
+// ...or shrinks it at most 1/this (bilinear sampling skips detail beyond about there): just where a
+// picture averaged down to half its size needs stretching by kMaxStretch, so a shrinking picture is
+// always resampled or averaged down, never drawn again (a lost star's circle was, at 1/1.56).
+constexpr double kMaxShrink = 2 / kMaxStretch;
 // Pictures dropped in one frame beyond this are a screen or a popup gone (a quarter of a 360 x 780
 // stage); fewer are the churn of animation, not worth a trim of the heap.
 constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
@@ -65,7 +68,7 @@ double quantiseScale(double s) {
 // Whether a picture drawn under `raster` can be resampled to scales sx and sy without showing it.
 bool fitsScale(const Matrix& raster, double sx, double sy) {
     auto fits = [](double drawn, double shown) {
-        return drawn * kMaxStretch >= shown && drawn <= shown * kMaxStretch * kMaxStretch;
+        return drawn * kMaxStretch >= shown && drawn <= shown * kMaxShrink;
     };
     return fits(std::hypot(raster.a, raster.b), sx) && fits(std::hypot(raster.c, raster.d), sy);
 }

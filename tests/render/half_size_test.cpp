@@ -112,5 +112,25 @@ TEST(HalfSize, AShrinkingPictureIsAveragedDownAndStaysAsCloseToDrawingAnewAsResa
     EXPECT_GE(halved, 2);
 }
 
+// A lost star's circle pops in at about twice its size and shrinks back, whatever scale its first
+// frame falls on: below that scale it is resampled or averaged down, never drawn from its shapes again.
+TEST(HalfSize, AShrinkingPictureIsNeverDrawnAgainWhateverScaleItWasDrawnAt) {
+    for (double first : {3.1108, 3.1257, 2.0, 1.7}) {
+        RenderFixture f;
+        Element& circle = f.box(60.5, 60.25, 40, 40, 0xcc3333, 20);
+        circle.scaleX = circle.scaleY = first;
+        auto last = f.renderer.build(f.stage).quads.at(0).bitmap;
+        for (double scale = first * 0.995; scale > first * 0.3; scale *= 0.995) {
+            circle.scaleX = circle.scaleY = scale;
+            auto picture = f.renderer.build(f.stage).quads.at(0).bitmap;
+            EXPECT_TRUE(picture == last || picture->width == (last->width + 1) / 2 ||
+                        picture->width == last->width / 2 + 1)
+                << "drawn at " << first << ", shown at " << scale << ": " << picture->width << " after "
+                << last->width;
+            last = picture;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vimble::test
