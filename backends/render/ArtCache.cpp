@@ -322,7 +322,7 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
     // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the
     // same disc at twice its size): that one's picture at the step of scale, waiting in the pool.
     if (!reuse && !seenLastFrame && !current && !anew_)
-        reuse = takeAtStepOfScale(entry, e, bounds, m, stageRect);
+        reuse = takeScaledFromPool(entry, e, bounds, m, stageRect);
     if (!reuse) rasterise(entry, e, bounds, raster, m, stageRect);
     if (!entry.bitmap) return std::nullopt;
 
@@ -420,35 +420,48 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     paintLater(entry.bitmap, e, Matrix::translate(-region.x, -region.y) * raster);
 }
 
-bool ArtCache::takeAtStepOfScale(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
-                                 const Rect& stageRect) {
-    if (m.a <= 0 || m.d <= 0 || std::abs(m.b) > kLinearTolerance || std::abs(m.c) > kLinearTolerance)
-        return false;
-    // Where rasterise would put a picture drawn at that step; one it would cut is drawn as shown.
+bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
+                                  const Rect& stageRect) {
+    auto upright = [](const Matrix& r) {
+        return r.a > 0 && r.d > 0 && std::abs(r.b) <= kLinearTolerance && std::abs(r.c) <= kLinearTolerance;
+    };
+    if (!upright(m)) return false;
+    // A picture whole where rasterise would put it (one it would cut is drawn as shown), with its
+    // pixels (a backdrop may hold them: it stays in the pool for the element it stands in for).
+    const Rect around = surroundings(stageRect, m.transformRect(bounds));
+    auto whole = [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
+        const Rect full = pixelBox(raster.transformRect(bounds));
+        const Rect near = intersect(full, pixelBox((raster * m.inverted()).transformRect(around)));
+        return !full.empty() && region.x == full.x && region.y == full.y && region.width == full.width &&
+               region.height == full.height && near.width >= full.width && near.height >= full.height &&
+               !bitmap.pixels.empty();
+    };
+    // Popping in as the one before it did (the countdown's next digit on the same disc): the
+    // picture drawn at the step of scale the animation drew at...
     const Matrix step = Matrix::scale(quantiseScale(m.a), quantiseScale(m.d));
-    const Rect region = pixelBox(step.transformRect(bounds));
-    const Rect near = intersect(
-        region,
-        pixelBox((step * m.inverted()).transformRect(surroundings(stageRect, m.transformRect(bounds)))));
-    if (region.empty() || near.width < region.width || near.height < region.height) return false;
     PictureArt art = artOf(e);
-    auto bitmap = pool_.take(art, step, region);
-    if (!bitmap) return false;
-    if (bitmap->pixels.empty()) {
-        // A backdrop holds its pixels: it stays in the pool for the element it stands in for.
-        pool_.put(std::move(art), step, region, std::move(bitmap));
-        return false;
-    }
+    auto taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
+        return sameLinear(raster, step) && raster.tx == 0 && raster.ty == 0 && whole(raster, region, bitmap);
+    });
+    // ...or, while a tween scales it, one drawn at any scale it resamples well from (a lost star's
+    // circle, whose first frame falls at another point of its pop each time).
+    if (!taken && e.scaling)
+        taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
+            return upright(raster) && fitsScale(raster, m.a, m.d) && whole(raster, region, bitmap);
+        });
+    if (!taken) return false;
+    const Rect& region = taken->region;
     entry.version = e.contentVersion();
-    entry.raster = step;
+    entry.raster = taken->raster;
     entry.clippedAt = m;
     entry.clipped = false;
     entry.origin = {region.x, region.y};
     entry.region = region;
-    entry.opaquePixels = surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * step,
-                                            static_cast<int>(region.width), static_cast<int>(region.height));
+    entry.opaquePixels =
+        surelyOpaquePixels(e.graphics(), Matrix::translate(-region.x, -region.y) * taken->raster,
+                           static_cast<int>(region.width), static_cast<int>(region.height));
     entry.drawn = std::move(art);
-    entry.bitmap = std::move(bitmap);
+    entry.bitmap = std::move(taken->bitmap);
     return true;
 }
 

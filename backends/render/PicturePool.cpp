@@ -25,14 +25,21 @@ void PicturePool::put(PictureArt art, const Matrix& raster, const Rect& region,
 }
 
 std::shared_ptr<Bitmap> PicturePool::take(const PictureArt& art, const Matrix& raster, const Rect& region) {
+    auto found = takeWhere(art, [&](const Matrix& r, const Rect& g, const Bitmap&) {
+        return sameMatrix(r, raster) && sameRect(g, region);
+    });
+    return found ? std::move(found->bitmap) : nullptr;
+}
+
+std::optional<PicturePool::Taken> PicturePool::takeWhere(const PictureArt& art, const Wanted& wanted) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (!sameMatrix(it->raster, raster) || !sameRect(it->region, region) || it->art != art) continue;
-        std::shared_ptr<Bitmap> found = std::move(it->bitmap);
-        bytes_ -= found->pixels.size();
+        if (!wanted(it->raster, it->region, *it->bitmap) || it->art != art) continue;
+        Taken found{std::move(it->bitmap), it->raster, it->region};
+        bytes_ -= found.bitmap->pixels.size();
         kept_.erase(it);
         return found;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void PicturePool::setBudget(std::size_t bytes) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +42,15 @@ public:
     // The picture of exactly this art under exactly this raster and region, taken out of the pool,
     // or nothing.
     std::shared_ptr<Bitmap> take(const PictureArt& art, const Matrix& raster, const Rect& region);
+    // The first picture of exactly this art that `wanted` accepts (given its raster, region and
+    // bitmap), taken out of the pool, or nothing.
+    struct Taken {
+        std::shared_ptr<Bitmap> bitmap;
+        Matrix raster;
+        Rect region;
+    };
+    using Wanted = std::function<bool(const Matrix& raster, const Rect& region, const Bitmap& bitmap)>;
+    std::optional<Taken> takeWhere(const PictureArt& art, const Wanted& wanted);
 
     // Call once a frame: sets the budget, starts the frame's age and lets go of the pictures kept
     // for kKeptFrames. A screen rebuilt from the same art asks within a few frames; holding its

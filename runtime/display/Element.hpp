@@ -51,6 +51,10 @@ public:
     // pictures are drawn at the fraction of a pixel it comes to rest at, so they need no drawing
     // again when it stops, nor when it slides in the same way again.
     std::optional<Point> restingAt;
+    // Whether a running tween scales it, set by the motion manager: newly shown while it scales (a
+    // lost star's circle popping in at a scale that depends on where its first frame falls), it may
+    // start from a picture of the same shapes drawn at a nearby scale.
+    bool scaling = false;
     std::string name;
     // The art class it was built from, for tools and the automation driver.
     std::string className = "Element";

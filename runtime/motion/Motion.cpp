@@ -294,11 +294,19 @@ void Motion::noteRestingPlaces() {
     for (const ElementRef& e : sliding_)
         if (Element* element = e.get()) element->restingAt.reset();
     sliding_.clear();
+    for (const ElementRef& e : scaling_)
+        if (Element* element = e.get()) element->scaling = false;
+    scaling_.clear();
     for (const Tween& t : tweens_) {
         Element* e = t.target.get();
         if (!e || !t.started || t.dead || t.finished || t.isPath) continue;
         for (const Channel& c : t.channels) {
-            if (!c.active || (c.prop != Prop::X && c.prop != Prop::Y)) continue;
+            if (!c.active) continue;
+            if (c.prop == Prop::Scale || c.prop == Prop::ScaleX || c.prop == Prop::ScaleY) {
+                if (!e->scaling) scaling_.push_back(e);
+                e->scaling = true;
+            }
+            if (c.prop != Prop::X && c.prop != Prop::Y) continue;
             if (!e->restingAt) sliding_.push_back(e);
             Point rest = e->restingAt.value_or(Point{e->x, e->y});
             (c.prop == Prop::X ? rest.x : rest.y) = c.to;

@@ -127,7 +127,8 @@ private:
     };
 
     void start(Tween& t);
-    // Sets each target's restingAt from its running tweens of x and y, and clears it once none runs.
+    // Sets each target's restingAt from its running tweens of x and y and `scaling` while one scales
+    // it, and clears them once none runs.
     void noteRestingPlaces();
     void dropWaitingOverlaps(const Tween& newer);
     // The older tween stops moving what the newer one moves.
@@ -138,6 +139,7 @@ private:
 
     std::vector<Tween> tweens_;
     std::vector<ElementRef> sliding_;  // the targets given a restingAt
+    std::vector<ElementRef> scaling_;  // the targets marked scaling
     std::vector<Call> calls_;
     std::vector<Timer> timers_;
     std::uint64_t nextId_ = 1;

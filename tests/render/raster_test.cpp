@@ -155,6 +155,29 @@ TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
+// A burst popping in from twice its size while a tween scales it: its first frame falls at another
+// point of the pop each time, so at another scale. The picture the last burst was drawn at serves
+// while it resamples well; one too far from it, or a still element, is drawn as shown.
+TEST(Raster, APictureNewlyShownWhileItScalesStartsFromOneDrawnAtANearbyScale) {
+    RenderFixture f;
+    auto burst = [&](double scale, bool scaling) {
+        Element& circle = f.box(60.5, 60.25, 40, 40, 0xcc3333, 20);
+        circle.scaleX = circle.scaleY = scale;
+        circle.scaling = scaling;
+        std::shared_ptr<const Bitmap> shown = f.renderer.build(f.stage).quads.at(0).bitmap;
+        const int drawn = f.renderer.rasterisedLastBuild();
+        f.stage.removeChild(circle);
+        f.renderer.build(f.stage);  // its picture goes to the pool
+        return std::pair{shown, drawn};
+    };
+    const auto first = burst(3.1108, true).first;
+    EXPECT_EQ(burst(3.1257, true), std::pair(first, 0));
+    EXPECT_EQ(burst(3.1108 * 1.3, true).second, 1) << "too far to stretch";
+    const auto still = burst(3.2, false);
+    EXPECT_EQ(still.second, 1) << "a still element is drawn as shown";
+    EXPECT_GT(still.first->width, first->width);
+}
+
 // A picture leaves the cache with its element; the same art shown again at the same place (a
 // screen built anew) takes its picture back from the pool instead of drawing it again.
 TEST(Raster, PicturesOfElementsNoLongerShownLeaveTheCacheAndComeBackFromThePool) {

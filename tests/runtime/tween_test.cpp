@@ -104,6 +104,20 @@ TEST_F(HeadlessTest, AnElementKnowsWhereItsRunningTweensOfXAndYTakeIt) {
     EXPECT_FALSE(box.restingAt.has_value());
 }
 
+// The renderer lets a picture newly shown while it scales start from one drawn at a nearby scale.
+TEST_F(HeadlessTest, AnElementKnowsWhileARunningTweenScalesIt) {
+    Element& box = add("box");
+    motion.to(box, Ms{100}, {{Prop::X, 40}});
+    motion.to(box, Ms{100}, {{Prop::Scale, 2}}, {Ease::Linear, Ms{50}});
+    frames(1);
+    EXPECT_FALSE(box.scaling) << "the scale waits for its delay";
+    frames(3);
+    EXPECT_TRUE(box.scaling);
+    frames(10);
+    EXPECT_FALSE(box.scaling);
+    EXPECT_EQ(box.scaleX, 2);
+}
+
 // The old tween runs 200 ms from frame 0; the new one starts at frame 6 (100 ms) for 100 ms, so
 // both would end on frame 12.
 struct ReplaceCase {
