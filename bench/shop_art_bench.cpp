@@ -1,6 +1,7 @@
 // Cost of the shop and overlay art: loading the library, the shop grid's first draw, a frame of the
 // turning loading circle, all at 1080 x 1920.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <memory>
@@ -19,9 +20,17 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr double kRatio = 1920.0 / 1136;
 
-// Every class file read, checked and built once, as at start-up.
+// Every class file read, checked and built once, as at start-up; heap_kb is what the loaded library
+// keeps for the whole game, once the files' text and parsed documents are gone.
 void BM_LoadArtLibrary(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ArtLibrary::load(gameFilesDir()).classNames().size());
+    std::size_t held = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        const ArtLibrary art = ArtLibrary::load(gameFilesDir());
+        held = mallinfo2().uordblks - before;
+        benchmark::DoNotOptimize(art.classNames().size());
+    }
+    state.counters["heap_kb"] = double(held) / 1024;
 }
 BENCHMARK(BM_LoadArtLibrary)->Unit(benchmark::kMillisecond);
 

@@ -188,6 +188,7 @@ private:
     std::vector<ArtNode> children(const json& list) {
         if (!list.is_array()) fail("\"group\" must be a list of parts");
         std::vector<ArtNode> out;
+        out.reserve(list.size());  // the library keeps these for the whole game: no spare room
         for (size_t i = 0; i < list.size(); ++i) out.push_back(node(list[i], i));
         checkSiblings(out);
         return out;
@@ -361,6 +362,7 @@ private:
         // Stacked copies from blur/2 inside to blur/2 outside the edge; each layer's alpha is chosen so
         // the middle reaches the fill's alpha, and the edge fades out smoothly.
         std::vector<Shape> layers;
+        layers.reserve(kSoftLayers);
         const double a = base.fill.colour.a;
         const double layerAlpha = 1 - std::pow(1 - std::min(a, 0.999), 1.0 / kSoftLayers);
         for (int i = 0; i < kSoftLayers; ++i) {

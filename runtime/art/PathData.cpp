@@ -34,6 +34,7 @@ public:
             if (command == 'M') command = 'L';
             if (command == 'm') command = 'l';
         }
+        ops_.shrink_to_fit();  // kept by the art library for the whole game
         return std::move(ops_);
     }
 

@@ -178,6 +178,7 @@ std::vector<PathOp> ellipse(Point o, double rx, double ry) {
 
 std::vector<PathOp> polygon(const std::vector<Point>& points) {
     std::vector<PathOp> ops;
+    ops.reserve(points.size() + 1);
     for (size_t i = 0; i < points.size(); ++i)
         ops.push_back({i == 0 ? PathOp::Kind::MoveTo : PathOp::Kind::LineTo, points[i], {}, {}});
     if (!ops.empty()) ops.push_back({PathOp::Kind::Close, {}, {}, {}});
