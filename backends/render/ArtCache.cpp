@@ -527,8 +527,8 @@ bool ArtCache::pixelsReady(const Bitmap& b) const {
     return !b.pixels.empty() && !pictures_.unfinished(b);
 }
 
-std::vector<std::uint8_t> ArtCache::takePixels(const Bitmap& b) {
-    std::vector<std::uint8_t> pixels;
+Pixels ArtCache::takePixels(const Bitmap& b) {
+    Pixels pixels;
     for (auto& [element, entry] : content_)
         if (entry.bitmap.get() == &b && pixelsReady(b)) pixels.swap(entry.bitmap->pixels);
     return pixels;

@@ -67,7 +67,7 @@ public:
     // handed over while it stays current (nothing when it has none); and those pixels painted
     // again (at the next finishPictures).
     bool pixelsReady(const Bitmap& b) const;
-    std::vector<std::uint8_t> takePixels(const Bitmap& b);
+    Pixels takePixels(const Bitmap& b);
     void paintAgain(const Bitmap& b);
 
     // The stage pixels the quad of the element's content surely paints opaque, known before its
