@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
@@ -107,6 +108,40 @@ void mixTree(std::uint64_t& h, const Element& e, const Matrix& m, bool withMask 
         mixTree(h, c, m * c.localMatrix());
     }
     if (const Element* mask = e.mask(); mask && withMask) mixTree(h, *mask, mask->concatenatedMatrix());
+}
+
+// Appends an element's matrix, alpha and shapes; false for text, which is not compared.
+template <class Art>
+bool describeElement(Art& art, const Element& e, const Matrix& m, double alpha) {
+    if (dynamic_cast<const TextField*>(&e)) return false;
+    const auto& shapes = e.graphics().shapes();
+    art.placing.insert(art.placing.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, double(shapes.size())});
+    art.shapes.insert(art.shapes.end(), shapes.begin(), shapes.end());
+    return true;
+}
+
+// The subtree as paintTree draws it; false where it holds what is not compared (text, masks).
+template <class Art>
+bool describeTree(Art& art, const Element& e, const Matrix& m, bool isRoot) {
+    if (!isRoot && (!e.visible || e.isMask() || e.alpha <= 0)) return true;
+    if (!isRoot && e.mask()) return false;
+    if (!describeElement(art, e, m, isRoot ? 1.0 : e.alpha)) return false;
+    for (size_t i = 0; i < e.numChildren(); ++i) {
+        const Element& c = *e.getChildAt(i);
+        if (!describeTree(art, c, m * c.localMatrix(), false)) return false;
+    }
+    return true;
+}
+
+// The mask as appendMaskPath takes it.
+template <class Art>
+bool describeMask(Art& art, const Element& mask, const Matrix& m) {
+    if (!describeElement(art, mask, m, 1.0)) return false;
+    for (size_t i = 0; i < mask.numChildren(); ++i) {
+        const Element& c = *mask.getChildAt(i);
+        if (!describeMask(art, c, m * c.localMatrix())) return false;
+    }
+    return true;
 }
 
 void boundsOfTree(BoundsBuilder& bb, const Element& e, const Matrix& m) {
@@ -622,18 +657,39 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     for (double v : {region.width, region.height}) mix(key, v);
 
     MaskedEntry& entry = masked_[&e];
-    if (entry.owner.get() != &e) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
+    const bool newElement = entry.owner.get() != &e;
+    if (newElement) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
     entry.lastFrame = frame_;
     if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
-        entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
-        maskedLater_.push_back({entry.bitmap, &e, m, toDevice * shift});
+        entry.art = describeMasked(e, toDevice * shift * m, *mask, toDevice * maskAt);
+        // A new element takes the picture of the same art painted for one no longer asked for.
+        entry.bitmap = newElement && !anew_ ? takeSameMasked(entry.art, e) : nullptr;
+        if (!entry.bitmap) {
+            entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
+            maskedLater_.push_back({entry.bitmap, &e, m, toDevice * shift});
+        }
     }
     entry.origin = {region.x, region.y};
     DrawQuad q;
     q.bitmap = entry.bitmap;
     q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
     return q;
+}
+
+std::shared_ptr<Bitmap> ArtCache::takeSameMasked(const MaskedArt& art, const Element& e) {
+    if (art.shapes.empty()) return nullptr;
+    for (auto& [element, other] : masked_)
+        if (element != &e && other.bitmap && other.lastFrame != frame_ && other.art == art)
+            return std::exchange(other.bitmap, nullptr);
+    return nullptr;
+}
+
+ArtCache::MaskedArt ArtCache::describeMasked(const Element& e, const Matrix& toDevice, const Element& mask,
+                                             const Matrix& maskToDevice) {
+    MaskedArt art;
+    if (!describeTree(art, e, toDevice, true) || !describeMask(art, mask, maskToDevice)) return {};
+    return art;
 }
 
 void ArtCache::paintMasked(const MaskedLater& later) {
