@@ -1,6 +1,5 @@
-// The first start's screens at full HD, headless: the branding screen's first frame (everything a
-// phone shows first, drawn from nothing) and the first start's step (the stores made and written,
-// the terms built). Wall time: the pictures are painted on several threads.
+// A phone's first frame at full HD, headless: the branding screen over the splash, drawn from
+// nothing. Wall time: the pictures are painted on several threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,45 +14,37 @@
 namespace vimble {
 namespace {
 
-// A phone started for the first time, in an empty folder, before its first frame is drawn.
-struct FirstStart {
-    std::filesystem::path dir;
-    std::unique_ptr<HeadlessBackend> backend;
-    GAME_root* root = nullptr;
-
-    FirstStart() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vimble-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        RuntimeConfig config;
-        config.stageWidth = 1080;
-        config.stageHeight = 1920;
-        config.dataDir = dir;
-        config.device.platform = "AND";
-        config.offline = true;
-        config.settings = loadSettings(defaultSettingsPath());
-        config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
-        backend = std::make_unique<HeadlessBackend>(config);
-        root = &backend->runtime().stage().addChild(std::make_unique<GAME_root>(backend->runtime()));
-        root->APP_START();
-    }
-    ~FirstStart() {
-        backend.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
+// A phone started for the first time in the empty folder, before its first frame is drawn (nothing
+// is written into the folder before the boot timer's first tick).
+std::unique_ptr<HeadlessBackend> firstStart(const std::filesystem::path& emptyFolder) {
+    RuntimeConfig config;
+    config.stageWidth = 1080;
+    config.stageHeight = 1920;
+    config.dataDir = emptyFolder;
+    config.device.platform = "AND";
+    config.offline = true;
+    config.settings = loadSettings(defaultSettingsPath());
+    config.art = std::make_shared<const ArtLibrary>(ArtLibrary::load(gameFilesDir()));
+    auto backend = std::make_unique<HeadlessBackend>(config);
+    backend->runtime().stage().addChild(std::make_unique<GAME_root>(backend->runtime())).APP_START();
+    return backend;
+}
 
 void BM_BrandingFirstFrame(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vimble-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    const std::filesystem::path folder = pattern;
     for (auto _ : state) {
         state.PauseTiming();
-        auto start = std::make_unique<FirstStart>();
+        auto backend = firstStart(folder);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(start->backend->drawFrame().pixels.data());
+        benchmark::DoNotOptimize(backend->drawFrame().pixels.data());
         state.PauseTiming();
-        state.counters["pictures"] = start->backend->renderer().rasterisedLastBuild();
-        start.reset();
+        state.counters["pictures"] = backend->renderer().rasterisedLastBuild();
+        backend.reset();
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BrandingFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
