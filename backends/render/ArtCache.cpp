@@ -96,6 +96,12 @@ void mixMatrix(std::uint64_t& h, const Matrix& m) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
 }
 
+// The matrix without the last bits that going through the stage and back leaves on it.
+Matrix roundedFine(const Matrix& m) {
+    auto r = [](double v) { return std::round(v * 1e6) / 1e6; };
+    return Matrix{r(m.a), r(m.b), r(m.c), r(m.d), r(m.tx), r(m.ty)};
+}
+
 // Everything a masked picture depends on: every element's content, transform, alpha and visibility.
 void mixTree(std::uint64_t& h, const Element& e, const Matrix& m, bool withMask = true) {
     mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&e)));
@@ -656,12 +662,29 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     mixTree(key, *mask, toDevice * maskAt);
     for (double v : {region.width, region.height}) mix(key, v);
 
+    // The same without where the element itself stands: it tells a picture that only needs
+    // resampling from one whose art changed.
+    std::uint64_t innerKey = 0;
+    mixTree(innerKey, e, Matrix{}, false);
+    mixTree(innerKey, *mask, roundedFine(m.inverted() * mask->concatenatedMatrix()));
+
     MaskedEntry& entry = masked_[&e];
     const bool newElement = entry.owner.get() != &e;
     if (newElement) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
     entry.lastFrame = frame_;
+    if (entry.bitmap && entry.key != key && !anew_ && entry.innerKey == innerKey &&
+        resamplesWhileScaling(e, entry.toPicture * m.inverted())) {
+        // Scaled by its popup's animation (the purchase confirmation shrinking away): resampled
+        // from the picture drawn at rest, which it comes back to sharp.
+        DrawQuad q;
+        q.bitmap = entry.bitmap;
+        q.transform = m * entry.toPicture.inverted();
+        return q;
+    }
     if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
+        entry.innerKey = innerKey;
+        entry.toPicture = toDevice * shift * m;
         entry.art = describeMasked(e, toDevice * shift * m, *mask, toDevice * maskAt);
         // A new element takes the picture of the same art painted for one no longer asked for.
         entry.bitmap = newElement && !anew_ ? takeSameMasked(entry.art, e) : nullptr;
@@ -675,6 +698,17 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     q.bitmap = entry.bitmap;
     q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
     return q;
+}
+
+bool ArtCache::resamplesWhileScaling(const Element& e, const Matrix& stageToPicture) {
+    bool scaling = false;
+    for (const Element* at = &e; at && !scaling; at = at->parent()) scaling = at->scaling;
+    // Upright, and no larger than the picture lets it be shown without blurring; smaller at any
+    // scale, as it shrinks away.
+    const double sx = std::hypot(stageToPicture.a, stageToPicture.b);
+    const double sy = std::hypot(stageToPicture.c, stageToPicture.d);
+    return scaling && std::abs(stageToPicture.b) < 1e-9 && std::abs(stageToPicture.c) < 1e-9 &&
+           sx >= 1 / kMaxStretch && sy >= 1 / kMaxStretch;
 }
 
 std::shared_ptr<Bitmap> ArtCache::takeSameMasked(const MaskedArt& art, const Element& e) {

@@ -110,6 +110,8 @@ private:
         Point origin;
         std::uint64_t lastFrame = 0;
         MaskedArt art;
+        std::uint64_t innerKey = 0;  // the subtree and its mask relative to the element itself
+        Matrix toPicture;            // from the element's space to the picture's pixels, as painted
     };
     // The frame's new masked pictures, painted at finishPictures on this thread (their subtrees may
     // hold text) while the paint threads draw the frame's shapes.
@@ -141,6 +143,10 @@ private:
     // The painted masked picture of exactly that art that another element not asked for this
     // frame holds (a popup's copy painted ahead, dropped as the popup is built), taken from it.
     std::shared_ptr<Bitmap> takeSameMasked(const MaskedArt& art, const Element& e);
+    // Whether a masked picture may be resampled rather than painted again under the stage's new
+    // place for it (stageToPicture: from the stage to the picture painted earlier): while the
+    // element or its popup scales, and not stretched past what resampling shows well.
+    static bool resamplesWhileScaling(const Element& e, const Matrix& stageToPicture);
     // The subtree under toDevice cut by the mask under maskToDevice, as its picture shows it.
     static MaskedArt describeMasked(const Element& e, const Matrix& toDevice, const Element& mask,
                                     const Matrix& maskToDevice);
