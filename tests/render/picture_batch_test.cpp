@@ -107,8 +107,8 @@ TEST(PictureBatch, APictureInBandsHasTheOpaquePartOfThePictureWhole) {
         double holeAt;  // a row left empty, or none
         Rect part;
     };
-    for (const Case& c : {Case{-1, {1, 1, 599, 899}}, Case{5, {1, 7, 599, 893}}, Case{450, {1, 1, 599, 450}},
-                          Case{895, {1, 1, 599, 895}}}) {
+    for (const Case& c : {Case{-1, {1, 1, 599, 899}}, Case{5, {1, 7, 599, 893}},
+                          Case{450, {1, 1, 599, 450}}, Case{895, {1, 1, 599, 895}}}) {
         SCOPED_TRACE(c.holeAt);
         Graphics art;
         art.beginFill(0x884422);

@@ -762,25 +762,28 @@ TEST(Raster, ShapedMaskCutsTheSubtreeIntoOnePicture) {
     EXPECT_NE(f.renderer.build(f.stage).quads[0].bitmap, picture);
 }
 
+// A red part cut by a disc, both in one holder (a popup's box) at (x, y): the holder and the mask.
+std::pair<Element&, Element&> maskedPartIn(RenderFixture& f, double x, double y) {
+    Element& holder = f.add(std::make_unique<Element>());
+    Element& content = holder.addChild(std::make_unique<Element>());
+    content.graphics().beginFill(0xff0000);
+    content.graphics().drawRect(0, 0, 80, 60);
+    content.graphics().endFill();
+    Element& mask = holder.addChild(std::make_unique<Element>());
+    mask.graphics().beginFill(0xffffff);
+    mask.graphics().drawCircle(40, 30, 28);
+    mask.graphics().endFill();
+    content.setMask(&mask);
+    holder.x = x;
+    holder.y = y;
+    return {holder, mask};
+}
+
 // A masked part and its mask inside one box that slides in from beyond the stage's edge, as a
 // popup's box rises: painted once, then only placed, and showing what a picture drawn there anew
 // shows.
 TEST(Raster, AMaskedPartSlidingWithItsMaskIsPaintedOnce) {
-    auto build = [](RenderFixture& f, double y) -> std::pair<Element&, Element&> {
-        Element& holder = f.add(std::make_unique<Element>());
-        Element& content = holder.addChild(std::make_unique<Element>());
-        content.graphics().beginFill(0xff0000);
-        content.graphics().drawRect(0, 0, 80, 60);
-        content.graphics().endFill();
-        Element& mask = holder.addChild(std::make_unique<Element>());
-        mask.graphics().beginFill(0xffffff);
-        mask.graphics().drawCircle(40, 30, 28);
-        mask.graphics().endFill();
-        content.setMask(&mask);
-        holder.x = 60.25;
-        holder.y = y;
-        return {holder, mask};
-    };
+    auto build = [](RenderFixture& f, double y) { return maskedPartIn(f, 60.25, y); };
     RenderFixture f;
     auto [holder, mask] = build(f, 170.4);  // half of it below the stage
     f.frame();
@@ -805,18 +808,7 @@ TEST(Raster, AMaskedPartSlidingWithItsMaskIsPaintedOnce) {
 // painted again, sharp.
 TEST(Raster, AMaskedPartShrinkingWithItsPopupIsResampledNotPaintedAgain) {
     RenderFixture f;
-    Element& holder = f.add(std::make_unique<Element>());
-    Element& content = holder.addChild(std::make_unique<Element>());
-    content.graphics().beginFill(0xff0000);
-    content.graphics().drawRect(0, 0, 80, 60);
-    content.graphics().endFill();
-    Element& mask = holder.addChild(std::make_unique<Element>());
-    mask.graphics().beginFill(0xffffff);
-    mask.graphics().drawCircle(40, 30, 28);
-    mask.graphics().endFill();
-    content.setMask(&mask);
-    holder.x = 60;
-    holder.y = 50;
+    Element& holder = maskedPartIn(f, 60, 50).first;
     f.frame();
 
     holder.scaling = true;
