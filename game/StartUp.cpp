@@ -9,6 +9,8 @@ namespace vimble {
 
 namespace {
 constexpr const char* kSideArt = "Bg_BOARD_n_DECK_style_1";
+// Halfway between the boot timer's ticks, in frames that draw nothing.
+constexpr Ms kStoresOpenedAfterFirstTick{150};
 }  // namespace
 
 void GAME_root::APP_START() {
@@ -55,6 +57,11 @@ void GAME_root::APP_START() {
 void GAME_root::timer_onlaunch_loadbdd_Listener(int tick) {
     if (tick == 1) {
         Kill_Branding_screen();
+        // Opening the stores (on a first start, making the file and its tables) waits on the disk:
+        // done while the splash stands still, it leaves the second tick's frame to write them and
+        // draw the first screen.
+        motion().delayedCall(kStoresOpenedAfterFirstTick, "GAME_root.openStores",
+                             [this] { runtime().stores(); });
         return;
     }
     // A first start saves five stores here: one sync to the disk, not five, in the terms' frame.

@@ -63,6 +63,11 @@ public:
     void prepareShop();
     void dropPreparedShop();
     void Construct_Popup_IAP_purchased_notif(const std::string& text, const std::string& picture);
+    // While the store's sheet asks the player to pay: the confirmation's rays as a coming screen,
+    // so the delivery's frame does not paint them on the game's thread; dropped as the
+    // confirmation is built, or with the shop.
+    void preparePurchaseConfirmation();
+    void dropPreparedPurchaseConfirmation();
 
 private:
     // What the payout of a rewarded video does, kept with the reason it was asked for.

@@ -28,6 +28,7 @@ protected:
 
 private:
     void close();
+    void keepRaysAlone();
 };
 
 }  // namespace vimble

@@ -71,6 +71,7 @@ void Monetisation::IAP_SYSTEM_PURCHASE_SOMETHING(const std::string& productId, b
     if (shell().isWin()) return;
     runtime().billing().purchase(consumable ? BillingType::Consumable : BillingType::NonConsumable, productId,
                                  "");
+    preparePurchaseConfirmation();
 }
 
 void Monetisation::onPurchaseResult(const PurchaseResult& result) {

@@ -207,6 +207,7 @@ void POPUP_iap::onPriceReleased(BTN_iap_price& button) {
 
 void POPUP_iap::kill() {
     kill_it = 1;
+    root_.monetisation().dropPreparedPurchaseConfirmation();
     removeallchild();
     // The copy, built a second later, takes this one's pictures back from the pool for the next
     // opening; after a purchase, once its confirmation has gone.

@@ -23,6 +23,10 @@ void ComingScreen::layOut() {
         for (GameElement* part : *list) part->layout();
 }
 
+bool ComingScreen::holds(const Element& part) {
+    return dynamic_cast<const ComingScreen*>(part.parent()) != nullptr;
+}
+
 ComingScreen& Shell::comingScreen(const std::string& screenName) {
     if (auto* coming = dynamic_cast<ComingScreen*>(getChildByName(screenName))) return *coming;
     // Hidden, so where it stands among the root's children changes nothing shown.

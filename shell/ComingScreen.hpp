@@ -31,6 +31,8 @@ public:
     }
     // Every part again by its own rule, the ones others are placed from first (a resize).
     void layOut();
+    // Whether the element is a part of a coming screen: a copy, whose set-up only places its art.
+    static bool holds(const Element& part);
 };
 
 }  // namespace vimble

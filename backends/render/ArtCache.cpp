@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/FrameTrace.hpp"
@@ -95,6 +96,12 @@ void mixMatrix(std::uint64_t& h, const Matrix& m) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mix(h, v);
 }
 
+// The matrix without the last bits that going through the stage and back leaves on it.
+Matrix roundedFine(const Matrix& m) {
+    auto r = [](double v) { return std::round(v * 1e6) / 1e6; };
+    return Matrix{r(m.a), r(m.b), r(m.c), r(m.d), r(m.tx), r(m.ty)};
+}
+
 // Everything a masked picture depends on: every element's content, transform, alpha and visibility.
 void mixTree(std::uint64_t& h, const Element& e, const Matrix& m, bool withMask = true) {
     mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&e)));
@@ -107,6 +114,40 @@ void mixTree(std::uint64_t& h, const Element& e, const Matrix& m, bool withMask 
         mixTree(h, c, m * c.localMatrix());
     }
     if (const Element* mask = e.mask(); mask && withMask) mixTree(h, *mask, mask->concatenatedMatrix());
+}
+
+// Appends an element's matrix, alpha and shapes; false for text, which is not compared.
+template <class Art>
+bool describeElement(Art& art, const Element& e, const Matrix& m, double alpha) {
+    if (dynamic_cast<const TextField*>(&e)) return false;
+    const auto& shapes = e.graphics().shapes();
+    art.placing.insert(art.placing.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, double(shapes.size())});
+    art.shapes.insert(art.shapes.end(), shapes.begin(), shapes.end());
+    return true;
+}
+
+// The subtree as paintTree draws it; false where it holds what is not compared (text, masks).
+template <class Art>
+bool describeTree(Art& art, const Element& e, const Matrix& m, bool isRoot) {
+    if (!isRoot && (!e.visible || e.isMask() || e.alpha <= 0)) return true;
+    if (!isRoot && e.mask()) return false;
+    if (!describeElement(art, e, m, isRoot ? 1.0 : e.alpha)) return false;
+    for (size_t i = 0; i < e.numChildren(); ++i) {
+        const Element& c = *e.getChildAt(i);
+        if (!describeTree(art, c, m * c.localMatrix(), false)) return false;
+    }
+    return true;
+}
+
+// The mask as appendMaskPath takes it.
+template <class Art>
+bool describeMask(Art& art, const Element& mask, const Matrix& m) {
+    if (!describeElement(art, mask, m, 1.0)) return false;
+    for (size_t i = 0; i < mask.numChildren(); ++i) {
+        const Element& c = *mask.getChildAt(i);
+        if (!describeMask(art, c, m * c.localMatrix())) return false;
+    }
+    return true;
 }
 
 void boundsOfTree(BoundsBuilder& bb, const Element& e, const Matrix& m) {
@@ -527,8 +568,8 @@ bool ArtCache::pixelsReady(const Bitmap& b) const {
     return !b.pixels.empty() && !pictures_.unfinished(b);
 }
 
-std::vector<std::uint8_t> ArtCache::takePixels(const Bitmap& b) {
-    std::vector<std::uint8_t> pixels;
+Pixels ArtCache::takePixels(const Bitmap& b) {
+    Pixels pixels;
     for (auto& [element, entry] : content_)
         if (entry.bitmap.get() == &b && pixelsReady(b)) pixels.swap(entry.bitmap->pixels);
     return pixels;
@@ -621,19 +662,68 @@ std::optional<DrawQuad> ArtCache::maskedQuad(const Element& e, const Matrix& m, 
     mixTree(key, *mask, toDevice * maskAt);
     for (double v : {region.width, region.height}) mix(key, v);
 
+    // The same without where the element itself stands: it tells a picture that only needs
+    // resampling from one whose art changed.
+    std::uint64_t innerKey = 0;
+    mixTree(innerKey, e, Matrix{}, false);
+    mixTree(innerKey, *mask, roundedFine(m.inverted() * mask->concatenatedMatrix()));
+
     MaskedEntry& entry = masked_[&e];
-    if (entry.owner.get() != &e) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
+    const bool newElement = entry.owner.get() != &e;
+    if (newElement) entry = MaskedEntry{ElementRef(const_cast<Element*>(&e))};
     entry.lastFrame = frame_;
+    if (entry.bitmap && entry.key != key && !anew_ && entry.innerKey == innerKey &&
+        resamplesWhileScaling(e, entry.toPicture * m.inverted())) {
+        // Scaled by its popup's animation (the purchase confirmation shrinking away): resampled
+        // from the picture drawn at rest, which it comes back to sharp.
+        DrawQuad q;
+        q.bitmap = entry.bitmap;
+        q.transform = m * entry.toPicture.inverted();
+        return q;
+    }
     if (!entry.bitmap || entry.key != key || anew_) {
         entry.key = key;
-        entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
-        maskedLater_.push_back({entry.bitmap, &e, m, toDevice * shift});
+        entry.innerKey = innerKey;
+        entry.toPicture = toDevice * shift * m;
+        entry.art = describeMasked(e, toDevice * shift * m, *mask, toDevice * maskAt);
+        // A new element takes the picture of the same art painted for one no longer asked for.
+        entry.bitmap = newElement && !anew_ ? takeSameMasked(entry.art, e) : nullptr;
+        if (!entry.bitmap) {
+            entry.bitmap = newBitmap(static_cast<int>(region.width), static_cast<int>(region.height), e);
+            maskedLater_.push_back({entry.bitmap, &e, m, toDevice * shift});
+        }
     }
     entry.origin = {region.x, region.y};
     DrawQuad q;
     q.bitmap = entry.bitmap;
     q.transform = Matrix::translate(entry.origin.x, entry.origin.y);
     return q;
+}
+
+bool ArtCache::resamplesWhileScaling(const Element& e, const Matrix& stageToPicture) {
+    bool scaling = false;
+    for (const Element* at = &e; at && !scaling; at = at->parent()) scaling = at->scaling;
+    // Upright, and no larger than the picture lets it be shown without blurring; smaller at any
+    // scale, as it shrinks away.
+    const double sx = std::hypot(stageToPicture.a, stageToPicture.b);
+    const double sy = std::hypot(stageToPicture.c, stageToPicture.d);
+    return scaling && std::abs(stageToPicture.b) < 1e-9 && std::abs(stageToPicture.c) < 1e-9 &&
+           sx >= 1 / kMaxStretch && sy >= 1 / kMaxStretch;
+}
+
+std::shared_ptr<Bitmap> ArtCache::takeSameMasked(const MaskedArt& art, const Element& e) {
+    if (art.shapes.empty()) return nullptr;
+    for (auto& [element, other] : masked_)
+        if (element != &e && other.bitmap && other.lastFrame != frame_ && other.art == art)
+            return std::exchange(other.bitmap, nullptr);
+    return nullptr;
+}
+
+ArtCache::MaskedArt ArtCache::describeMasked(const Element& e, const Matrix& toDevice, const Element& mask,
+                                             const Matrix& maskToDevice) {
+    MaskedArt art;
+    if (!describeTree(art, e, toDevice, true) || !describeMask(art, mask, maskToDevice)) return {};
+    return art;
 }
 
 void ArtCache::paintMasked(const MaskedLater& later) {

@@ -67,7 +67,7 @@ public:
     // handed over while it stays current (nothing when it has none); and those pixels painted
     // again (at the next finishPictures).
     bool pixelsReady(const Bitmap& b) const;
-    std::vector<std::uint8_t> takePixels(const Bitmap& b);
+    Pixels takePixels(const Bitmap& b);
     void paintAgain(const Bitmap& b);
 
     // The stage pixels the quad of the element's content surely paints opaque, known before its
@@ -96,12 +96,22 @@ private:
         std::optional<Rect> opaquePixels;  // what it surely shows opaque, in its pixels
         PictureArt drawn;                  // what the picture shows, for the pool (none once averaged)
     };
+    // What a masked picture shows, compared by value: the shapes of the subtree and of its mask
+    // and where each lies in the picture. Left empty for a subtree with text or masks of its own.
+    struct MaskedArt {
+        std::vector<double> placing;  // each element's matrix and alpha, and its count of shapes
+        std::vector<Shape> shapes;
+        bool operator==(const MaskedArt&) const = default;
+    };
     struct MaskedEntry {
         ElementRef owner;
         std::uint64_t key = 0;
         std::shared_ptr<Bitmap> bitmap;
         Point origin;
         std::uint64_t lastFrame = 0;
+        MaskedArt art;
+        std::uint64_t innerKey = 0;  // the subtree and its mask relative to the element itself
+        Matrix toPicture;            // from the element's space to the picture's pixels, as painted
     };
     // The frame's new masked pictures, painted at finishPictures on this thread (their subtrees may
     // hold text) while the paint threads draw the frame's shapes.
@@ -130,6 +140,16 @@ private:
     void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,
                    const Matrix& m, const Rect& stageRect);
     void paintMasked(const MaskedLater& later);
+    // The painted masked picture of exactly that art that another element not asked for this
+    // frame holds (a popup's copy painted ahead, dropped as the popup is built), taken from it.
+    std::shared_ptr<Bitmap> takeSameMasked(const MaskedArt& art, const Element& e);
+    // Whether a masked picture may be resampled rather than painted again under the stage's new
+    // place for it (stageToPicture: from the stage to the picture painted earlier): while the
+    // element or its popup scales, and not stretched past what resampling shows well.
+    static bool resamplesWhileScaling(const Element& e, const Matrix& stageToPicture);
+    // The subtree under toDevice cut by the mask under maskToDevice, as its picture shows it.
+    static MaskedArt describeMasked(const Element& e, const Matrix& toDevice, const Element& mask,
+                                    const Matrix& maskToDevice);
     void paintTree(cairo_t* cr, const Element& e, const Matrix& toDevice, bool isRoot);
     // A picture of that size counted in the frame's stats, its pixels not allocated yet.
     std::shared_ptr<Bitmap> newBitmap(int width, int height, const Element& e);

@@ -1,6 +1,8 @@
 // Shapes, paints and strokes turned into Cairo calls.
 #include "backends/render/CairoPaint.hpp"
 
+#include <algorithm>
+
 namespace vimble {
 
 namespace {
@@ -78,6 +80,17 @@ std::shared_ptr<Bitmap> bitmapWithoutPixels(int width, int height) {
 
 void allocatePixels(Bitmap& bitmap) {
     bitmap.pixels.assign(static_cast<size_t>(bitmap.stride) * static_cast<size_t>(bitmap.height), 0);
+}
+
+void allocateUnclearedPixels(Bitmap& bitmap) {
+    bitmap.pixels.clear();
+    bitmap.pixels.resize(static_cast<size_t>(bitmap.stride) * static_cast<size_t>(bitmap.height));
+}
+
+void clearRows(Bitmap& bitmap, int y0, int y1) {
+    const auto stride = static_cast<size_t>(bitmap.stride);
+    std::fill(bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y0) * stride),
+              bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y1) * stride), 0);
 }
 
 SurfacePtr surfaceOver(const Bitmap& bitmap) {

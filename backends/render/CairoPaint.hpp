@@ -28,6 +28,10 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height);
 std::shared_ptr<Bitmap> bitmapWithoutPixels(int width, int height);
 // Gives the bitmap its pixels, cleared.
 void allocatePixels(Bitmap& bitmap);
+// Gives the bitmap its pixels as the memory holds them: every row must be cleared or painted over
+// before it is read (see clearRows).
+void allocateUnclearedPixels(Bitmap& bitmap);
+void clearRows(Bitmap& bitmap, int y0, int y1);
 // A Cairo surface over the bitmap's pixels (no copy); the bitmap must outlive it. Cairo only
 // reads through it when it is used as a source.
 SurfacePtr surfaceOver(const Bitmap& bitmap);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "backends/render/Pixels.hpp"
 #include "runtime/display/Geometry.hpp"
 #include "runtime/display/Graphics.hpp"
 
@@ -19,7 +20,7 @@ struct Bitmap {
     int width = 0;
     int height = 0;
     int stride = 0;
-    std::vector<std::uint8_t> pixels;
+    Pixels pixels;
     // Changes whenever the pixels do, so a window can keep its uploaded texture until then.
     std::uint64_t version = 0;
     // A rectangle of pixels (in the bitmap's own pixels) that are all fully opaque, empty when there

@@ -120,8 +120,10 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
         }
     }
 
-    // Pixels first (a picture of one band is cleared and painted in one job), then the bands. A
-    // picture not shown at all gets its pixels when its first band is painted.
+    // Pixels first, then the bands. A picture of one band is cleared and painted in one job beside
+    // the bands, not before them: a small picture with a soft shadow (the branding's logo) would
+    // hold up every band of the frame. A picture not shown at all gets its pixels when its first
+    // band is painted.
     std::vector<Job> allocations, bands;
     for (Picture& p : pictures_) {
         if (p.allocated) continue;
@@ -134,11 +136,18 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
         if (p.bands.size() == 1 && first.chosen) {
             first.chosen = false;  // painted here
             first.painted = true;
-            allocations.push_back({pixelsOf(p, first), [&p, &b] {
-                                       allocatePixels(b);
-                                       paintRows(b, *p.graphics, p.toDevice, 0, b.height);
-                                       noteRuns(p, 0, b.height);
-                                   }});
+            bands.push_back({pixelsOf(p, first), [&p, &b] {
+                                 allocatePixels(b);
+                                 paintRows(b, *p.graphics, p.toDevice, 0, b.height);
+                                 noteRuns(p, 0, b.height);
+                             }});
+        } else if (std::all_of(p.bands.begin(), p.bands.end(),
+                               [](const Band& band) { return band.chosen; })) {
+            // Every band is painted now: each clears its own rows first, so the picture's memory
+            // is touched on all the threads at once (one thread clearing a full-HD backdrop took
+            // 4-8 ms of a screen's first frame while the others waited).
+            p.clearedByBands = true;
+            allocations.push_back({pixelsOf(p, first), [&b] { allocateUnclearedPixels(b); }});
         } else {
             allocations.push_back({pixelsOf(p, first) * p.bands.size() / 8, [&b] { allocatePixels(b); }});
         }
@@ -151,6 +160,7 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
         band->chosen = false;
         band->painted = true;
         bands.push_back({pixelsOf(*p, *band), [p, band] {
+                             if (p->clearedByBands) clearRows(*p->bitmap, band->y0, band->y1);
                              paintRows(*p->bitmap, *p->graphics, p->toDevice, band->y0, band->y1);
                              noteRuns(*p, band->y0, band->y1);
                          }});

@@ -97,8 +97,9 @@ void Renderer::askFrontToBack() {
         const Visit& v = *it;
         if (!v.shown) {
             // Asked for, so its picture is painted in the frames' spare time, but not drawn.
-            auto q =
-                cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix, stageRect_, v.restShift);
+            auto q = v.masked ? cache_.maskedQuad(*v.element, v.matrix, stageRect_)
+                              : cache_.contentQuad(*v.element, v.element->contentBounds(), v.matrix,
+                                                   stageRect_, v.restShift);
             if (q) noteAhead(std::move(*q), v);
             continue;
         }
@@ -247,8 +248,10 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
             clip = clip ? intersect(*clip, *r) : *r;
             if (clip->empty()) return;
         } else {
-            // A masked subtree is drawn as one picture on this thread: not worth painting ahead.
-            if (reach.shown) visits_.push_back({&e, m, alpha, clip, true, true, reach.keptReady, {}});
+            // A masked subtree is drawn as one picture on this thread, at once: painted ahead only
+            // under an element flagged for it (a popup's copy waiting for its moment), and kept.
+            if (reach.shown || reach.keptReady)
+                visits_.push_back({&e, m, alpha, clip, true, reach.shown, reach.keptReady, {}});
             return;
         }
     }

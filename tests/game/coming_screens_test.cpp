@@ -8,6 +8,8 @@
 
 #include "PlayerMoves.hpp"
 #include "challenge/AnswerDeck.hpp"
+#include "runtime/extensions/SimulatedBilling.hpp"
+#include "runtime/extensions/SimulatedDevice.hpp"
 
 namespace vimble::testing {
 namespace {
@@ -70,6 +72,30 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
         drawsAnyOf(play, {"BG_BOARD_n_DECK", "SPRITE_VIMBLE_TABLE", "BLACK_BOARD", "SHADOW_BLACKBOARD"}));
     EXPECT_EQ(game.find("COMING_CHALLENGE"), nullptr) << "dropped with PLAY";
     EXPECT_EQ(game.find("COMING_SHOP"), nullptr) << "no shop during a challenge";
+}
+
+// While the store asks the player to pay, the confirmation's rays (cut by a rounded mask, so
+// painted on the game's thread) are painted in a copy: the delivery's frame takes them over.
+TEST(ComingScreens, APurchaseConfirmationShowsTheRaysPaintedWhileTheStoreAsked) {
+    GameHarness game({.width = 540, .height = 960, .platform = "AND-test"});
+    DrawnFrames frames(game);
+    passTermsScreen(game);
+    SimulatedBilling& billing = game.runtime().extensions().simulated()->simulatedBilling();
+    ASSERT_EQ(billing.answerInit({kBillingOk, ""}, std::nullopt), "");
+    frames.tap("BLOCK_HC_SC/BTN_iap");
+    frames.run(kPanelsSettled);
+
+    std::set<std::string> asked = frames.tap("POPUP_IAP/draggerY_2/btn_iap_price0");
+    EXPECT_TRUE(asked.count("rays")) << "painted as the store's sheet shows";
+    EXPECT_EQ(game.find("popup_purchased_iap"), nullptr) << "the copy is no confirmation";
+    frames.run(100);
+    ASSERT_EQ(billing.answerPayment(
+                  {kBillingOk, PurchaseRecord{"id_iap_hc_value1", "t1", BillingType::Consumable}, "", false}),
+              "");
+    std::set<std::string> delivered = frames.step();
+    ASSERT_NE(game.find("popup_purchased_iap"), nullptr);
+    EXPECT_FALSE(delivered.count("rays"));
+    EXPECT_EQ(game.find("COMING_PURCHASE_CONFIRMATION"), nullptr) << "dropped as the popup is built";
 }
 
 // The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value

@@ -54,6 +54,21 @@ protected:
     std::filesystem::path dir;
 };
 
+// The stores are opened between the boot timer's ticks, so the second tick's frame, which writes
+// them and builds the first screen, does not wait on the disk for the file to be made too; nothing
+// is written into it before that tick.
+TEST_F(StartUp, TheStoreFileIsMadeBetweenTheTicksAndWrittenAtTheSecond) {
+    GameHarness game(GameOptions{.platform = "AND-test", .dataDir = dir});
+    const auto file = dir / StoreDatabase::kFileName;
+    game.advance(400);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "not in the branding screen's frames";
+    game.advance(150);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(reopen()->storeNames(), std::vector<std::string>{});
+    game.advance(kBootDone - 550);
+    EXPECT_EQ(reopen()->store("TutoStep").getInt("Tutostep_number"), 1);
+}
+
 TEST_F(StartUp, FirstStartShowsTheTermsScreenAndStoresStepOne) {
     auto game = start();
     GAME_root& root = game->root();

@@ -34,7 +34,7 @@ struct Scene {
     }
 };
 
-std::vector<std::uint8_t> frameAt(Scene& s, int frame) {
+Pixels frameAt(Scene& s, int frame) {
     while (s.frames < frame) s.next();
     return s.next().pixels;
 }

@@ -80,6 +80,26 @@ TEST(PictureBatch, BandsPaintWhatTheWholePictureShowsWithinOneLevel) {
     }
 }
 
+// A picture whose bands are all painted in one frame gets its memory as it was and each band clears
+// its own rows: nothing the memory held before shows through the art's clear parts.
+TEST(PictureBatch, APicturePaintedInBandsAtOnceShowsNothingOfWhatItsMemoryHeld) {
+    Graphics art;
+    art.beginFill(0x336699, 0.5);
+    art.drawCircle(300, 450, 200);
+    art.endFill();
+    auto whole = makeBitmap(600, 900);
+    paintRows(*whole, art, Matrix{}, 0, 900);
+
+    PaintWorkers workers(3);
+    auto b = bitmapWithoutPixels(600, 900);
+    b->pixels.assign(whole->pixels.size(), 0xAB);  // memory an earlier picture painted...
+    b->pixels.clear();                             // ...handed back, kept by the vector
+    PictureBatch batch;
+    batch.add(b, art, Matrix{});
+    batch.paint(workers, everything, everyRow, 0);
+    EXPECT_EQ(b->pixels, whole->pixels);
+}
+
 // The opaque part found from the bands' rows is the one found in the picture painted whole.
 TEST(PictureBatch, APictureInBandsHasTheOpaquePartOfThePictureWhole) {
     PaintWorkers workers(3);

@@ -762,25 +762,28 @@ TEST(Raster, ShapedMaskCutsTheSubtreeIntoOnePicture) {
     EXPECT_NE(f.renderer.build(f.stage).quads[0].bitmap, picture);
 }
 
+// A red part cut by a disc, both in one holder (a popup's box) at (x, y): the holder and the mask.
+std::pair<Element&, Element&> maskedPartIn(RenderFixture& f, double x, double y) {
+    Element& holder = f.add(std::make_unique<Element>());
+    Element& content = holder.addChild(std::make_unique<Element>());
+    content.graphics().beginFill(0xff0000);
+    content.graphics().drawRect(0, 0, 80, 60);
+    content.graphics().endFill();
+    Element& mask = holder.addChild(std::make_unique<Element>());
+    mask.graphics().beginFill(0xffffff);
+    mask.graphics().drawCircle(40, 30, 28);
+    mask.graphics().endFill();
+    content.setMask(&mask);
+    holder.x = x;
+    holder.y = y;
+    return {holder, mask};
+}
+
 // A masked part and its mask inside one box that slides in from beyond the stage's edge, as a
 // popup's box rises: painted once, then only placed, and showing what a picture drawn there anew
 // shows.
 TEST(Raster, AMaskedPartSlidingWithItsMaskIsPaintedOnce) {
-    auto build = [](RenderFixture& f, double y) -> std::pair<Element&, Element&> {
-        Element& holder = f.add(std::make_unique<Element>());
-        Element& content = holder.addChild(std::make_unique<Element>());
-        content.graphics().beginFill(0xff0000);
-        content.graphics().drawRect(0, 0, 80, 60);
-        content.graphics().endFill();
-        Element& mask = holder.addChild(std::make_unique<Element>());
-        mask.graphics().beginFill(0xffffff);
-        mask.graphics().drawCircle(40, 30, 28);
-        mask.graphics().endFill();
-        content.setMask(&mask);
-        holder.x = 60.25;
-        holder.y = y;
-        return {holder, mask};
-    };
+    auto build = [](RenderFixture& f, double y) { return maskedPartIn(f, 60.25, y); };
     RenderFixture f;
     auto [holder, mask] = build(f, 170.4);  // half of it below the stage
     f.frame();
@@ -798,6 +801,33 @@ TEST(Raster, AMaskedPartSlidingWithItsMaskIsPaintedOnce) {
     mask.x = 5;  // the mask moves over the part: another cut
     f.frame();
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+}
+
+// A masked part whose popup shrinks away (a tween scales its holder) is resampled from the picture
+// drawn at rest, not painted again every frame; the same change of scale with nothing scaling it is
+// painted again, sharp.
+TEST(Raster, AMaskedPartShrinkingWithItsPopupIsResampledNotPaintedAgain) {
+    RenderFixture f;
+    Element& holder = maskedPartIn(f, 60, 50).first;
+    f.frame();
+
+    holder.scaling = true;
+    int painted = 0;
+    for (double scale = 0.95; scale > 0.3; scale -= 0.1) {
+        holder.scaleX = holder.scaleY = scale;
+        const Bitmap& frame = f.frame();
+        painted += f.renderer.rasterisedLastBuild();
+        EXPECT_EQ(pixelAt(frame, 60 + int(40 * scale), 50 + int(30 * scale)).r, 255) << scale;
+    }
+    EXPECT_EQ(painted, 0) << "resampled while it shrinks";
+    holder.scaleX = holder.scaleY = 1.5;  // grown past what resampling shows well
+    f.frame();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1);
+
+    holder.scaling = false;
+    holder.scaleX = holder.scaleY = 0.5;
+    f.frame();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 1) << "at rest it is drawn as shown";
 }
 
 TEST(Raster, GradientsAndStrokesAreDrawn) {
