@@ -38,10 +38,6 @@ constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 // countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
 // and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
 constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
-// Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints: two
-// bands, so a frame that paints ahead stays within a 120 Hz frame when the cores are busy, and a
-// backdrop waiting under a popup is still ready within a dozen frames (a coming screen in 20).
-constexpr std::size_t kAheadPixels = 2 * PictureBatch::kBandPixels;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
@@ -580,7 +576,7 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
         for (const TextLater& t : textLater_) paintText(*t.bitmap, *t.field, t.toDevice);
         textLater_.clear();
     };
-    for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels, paintTexts))
+    for (Bitmap* b : pictures_.paint(workers_, shown, seen, PictureBatch::kAheadPixels, paintTexts))
         b->version = ++bitmapVersion_;
     stats_.paintedPixels += pictures_.paintedPixels();
     stats_.ms += msBetween(started, TraceClock::now());
