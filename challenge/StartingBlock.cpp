@@ -3,12 +3,16 @@
 
 #include "challenge/Challenge.hpp"
 #include "presentation/Presentation.hpp"
+#include "runtime/art/ArtLibrary.hpp"
+#include "shell/GameRoot.hpp"
 
 namespace vimble {
 
 namespace {
 constexpr Ms kRise{500};
 constexpr Ms kBeat{700};
+// How large a beat pops the panel, from where it settles back to rest.
+constexpr double kPopScale = 2;
 constexpr const char* kDigits[] = {"UI_box/NUM_3", "UI_box/NUM_2", "UI_box/NUM_1"};
 }  // namespace
 
@@ -17,6 +21,8 @@ void POPUP_starting_block::onFirstShown() {
     part("UI_box/NUM_2").visible = false;
     part("UI_box/NUM_1").visible = false;
 
+    paintPopAhead();
+
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // From the bottom edge of the stage up to the middle.
     box().y = stageBottom();
@@ -24,9 +30,28 @@ void POPUP_starting_block::onFirstShown() {
                       {.ease = Ease::BackOut, .onComplete = [this] { COUNT_DOWN_3(); }});
 }
 
+void POPUP_starting_block::paintPopAhead() {
+    // The popup's own art, its panel where the beat pops it: in the middle at twice its size.
+    auto ahead = std::make_unique<Element>();
+    root_.runtime().art().buildInto(*ahead, className);
+    ahead->removeChild(requirePart(*ahead, "bg_black_transparent"));
+    Element& panel = requirePart(*ahead, "UI_box");
+    panel.scaleX = panel.scaleY = kPopScale;
+    ahead->name = "UI_box_popped_ahead";
+    ahead->visible = false;
+    ahead->paintAhead = true;
+    ahead->mouseEnabled = ahead->mouseChildren = false;
+    popAhead_ = &addChild(std::move(ahead));
+}
+
 void POPUP_starting_block::beat(const char* digit, std::function<void()> then) {
+    // Its pictures wait in the renderer's pool now, for the panel popping as they were painted.
+    if (popAhead_) {
+        removeChild(*popAhead_);
+        popAhead_ = nullptr;
+    }
     for (const char* d : kDigits) part(d).visible = (d == digit);
-    box().scaleX = box().scaleY = 2;
+    box().scaleX = box().scaleY = kPopScale;
     root_.motion().to(box(), kBeat, {{Prop::Scale, 1}},
                       {.ease = Ease::BackOut, .onComplete = std::move(then)});
 }

@@ -299,12 +299,16 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
         raster = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
         reuse =
             current && !entry.clipped && (fitsScale(entry.raster, sx, sy) || halveToFit(entry, e, sx, sy));
+        // Outgrowing its picture as it pops (the countdown's beat): one painted ahead at about the
+        // scale it pops to may wait in the pool.
+        if (!reuse && current) reuse = takeScaledFromPool(entry, e, bounds, m, stageRect, true);
     } else {
         // Still or sliding: drawn as shown where it comes to rest, so compositing is a copy at a
         // whole-pixel offset.
         const double restX = m.tx + restShift.x, restY = m.ty + restShift.y;
         raster = {m.a, m.b, m.c, m.d, fraction(restX), fraction(restY)};
-        bool sameShape = current && sameLinear(entry.raster, m);
+        // Averaged down as it shrank, a picture is no picture at rest, even at the scale it rests at.
+        bool sameShape = current && sameLinear(entry.raster, m) && !entry.drawn.empty();
         if (!translationSteady) {
             reuse = sameShape && !entry.clipped;
         } else {
@@ -318,7 +322,7 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
     // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the
     // same disc at twice its size): that one's picture at the step of scale, waiting in the pool.
     if (!reuse && !seenLastFrame && !current && !anew_)
-        reuse = takeScaledFromPool(entry, e, bounds, m, stageRect);
+        reuse = takeScaledFromPool(entry, e, bounds, m, stageRect, e.scaling);
     if (!reuse) rasterise(entry, e, bounds, raster, m, stageRect);
     if (!entry.bitmap) return std::nullopt;
 
@@ -417,7 +421,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
 }
 
 bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
-                                  const Rect& stageRect) {
+                                  const Rect& stageRect, bool scaling) {
     auto upright = [](const Matrix& r) {
         return r.a > 0 && r.d > 0 && std::abs(r.b) <= kLinearTolerance && std::abs(r.c) <= kLinearTolerance;
     };
@@ -441,11 +445,13 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
     });
     // ...or, while a tween scales it, one drawn at any scale it resamples well from (a lost star's
     // circle, whose first frame falls at another point of its pop each time).
-    if (!taken && e.scaling)
+    if (!taken && scaling)
         taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
             return upright(raster) && fitsScale(raster, m.a, m.d) && whole(raster, region, bitmap);
         });
     if (!taken) return false;
+    // The one it outgrew is wanted again where the animation settles.
+    if (entry.bitmap && entry.version == e.contentVersion()) pool(entry);
     const Rect& region = taken->region;
     entry.version = e.contentVersion();
     entry.raster = taken->raster;

@@ -72,6 +72,25 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     EXPECT_EQ(game.find("COMING_SHOP"), nullptr) << "no shop during a challenge";
 }
 
+// The countdown's panel is painted ahead as its first beat pops it while it rises: the beat pops
+// without drawing the disc or the panel at twice their size.
+TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    frames.run(kBootDone);
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    frames.run(300);
+    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
+    frames.run(kPanelsSettled);
+    frames.tap("BTN_start_challenge");
+    frames.run(100);
+    std::set<std::string> drawn;
+    // From the rise to the start of the first beat's settling.
+    for (Ms until = game.backend().now() + Ms{500}; game.backend().now() < until;) drawn.merge(frames.step());
+    ASSERT_NE(game.find("POPUP_STARTING_BLOCK"), nullptr);
+    EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box"}));
+}
+
 // The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value
 // alone, not its wood.
 TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
