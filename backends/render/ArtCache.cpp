@@ -79,6 +79,13 @@ Rect surroundings(const Rect& stageRect, const Rect& picture) {
     return {stageRect.x - mx, stageRect.y - my, stageRect.width + 2 * mx, stageRect.height + 2 * my};
 }
 
+// A picture of a quarter of the stage's pixels or less is kept whole, as a masked part is: cutting it
+// saves little, and a cut one is drawn again whenever it moves or scales (the countdown's "Get
+// ready!", popped wider than the stage, was drawn again in each of the first frames of every beat).
+bool keptWhole(const Rect& full, const Rect& stageRect) {
+    return full.width * full.height <= stageRect.width * stageRect.height / 4;
+}
+
 void mix(std::uint64_t& h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
 }
@@ -396,7 +403,10 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     // Stage to picture space, to keep a huge picture to the part that can be seen.
     Matrix stageToRaster = raster * m.inverted();
     Rect onStage = m.transformRect(bounds);
-    Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
+    Rect region =
+        keptWhole(full, stageRect)
+            ? full
+            : intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
     entry.clipped = region.width < full.width || region.height < full.height;
     // A cut picture is drawn again whenever it moves or scales, so nothing it holds beyond the stage
     // is ever shown: it keeps the stage alone (a backdrop larger than the stage, a fifth less).
@@ -433,7 +443,8 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
         const Rect full = pixelBox(raster.transformRect(bounds));
         const Rect near = intersect(full, pixelBox((raster * m.inverted()).transformRect(around)));
         return !full.empty() && region.x == full.x && region.y == full.y && region.width == full.width &&
-               region.height == full.height && near.width >= full.width && near.height >= full.height &&
+               region.height == full.height &&
+               (keptWhole(full, stageRect) || (near.width >= full.width && near.height >= full.height)) &&
                !bitmap.pixels.empty();
     };
     // Popping in as the one before it did (the countdown's next digit on the same disc): the
