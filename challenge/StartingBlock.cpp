@@ -13,6 +13,8 @@ constexpr Ms kRise{500};
 constexpr Ms kBeat{700};
 // How large a beat pops the panel, from where it settles back to rest.
 constexpr double kPopScale = 2;
+// Its copy at that size is painted from here on in the rise, its words on the game's thread.
+constexpr Ms kPaintPopAheadAfter{100};
 constexpr const char* kDigits[] = {"UI_box/NUM_3", "UI_box/NUM_2", "UI_box/NUM_1"};
 }  // namespace
 
@@ -21,7 +23,9 @@ void POPUP_starting_block::onFirstShown() {
     part("UI_box/NUM_2").visible = false;
     part("UI_box/NUM_1").visible = false;
 
-    paintPopAhead();
+    // Past the challenge's first frame, which draws the whole screen.
+    root_.motion().delayedCall(
+        kPaintPopAheadAfter, "paintPopAhead", [this] { paintPopAhead(); }, this);
 
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // From the bottom edge of the stage up to the middle.
@@ -37,9 +41,13 @@ void POPUP_starting_block::paintPopAhead() {
     ahead->removeChild(requirePart(*ahead, "bg_black_transparent"));
     Element& panel = requirePart(*ahead, "UI_box");
     panel.scaleX = panel.scaleY = kPopScale;
+    // The first beat's digit alone: the others stand on the same disc, and their own words are
+    // drawn at their beats.
+    panel.removeChild(requirePart(panel, "NUM_2"));
+    panel.removeChild(requirePart(panel, "NUM_1"));
     ahead->name = "UI_box_popped_ahead";
     ahead->visible = false;
-    ahead->paintAhead = true;
+    ahead->paintAhead = ahead->paintTextAhead = true;
     ahead->mouseEnabled = ahead->mouseChildren = false;
     popAhead_ = &addChild(std::move(ahead));
 }

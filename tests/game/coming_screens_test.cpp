@@ -73,7 +73,7 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
 }
 
 // The countdown's panel is painted ahead as its first beat pops it while it rises: the beat pops
-// without drawing the disc or the panel at twice their size.
+// without drawing the disc, the panel or their words at twice their size.
 TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
@@ -83,12 +83,14 @@ TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
     game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
     frames.run(kPanelsSettled);
     frames.tap("BTN_start_challenge");
-    frames.run(100);
+    frames.run(400);
     std::set<std::string> drawn;
-    // From the rise to the start of the first beat's settling.
-    for (Ms until = game.backend().now() + Ms{500}; game.backend().now() < until;) drawn.merge(frames.step());
+    // The end of the rise, the pop and its first tenth of a second (averaged down later, as it
+    // settles).
+    for (Ms until = game.backend().now() + Ms{200}; game.backend().now() < until;) drawn.merge(frames.step());
     ASSERT_NE(game.find("POPUP_STARTING_BLOCK"), nullptr);
-    EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box"}));
+    EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box", "TextField"}))
+        << ::testing::PrintToString(drawn);
 }
 
 // The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value
