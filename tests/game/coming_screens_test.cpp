@@ -41,6 +41,16 @@ bool drawsAnyOf(const std::set<std::string>& drawn, std::initializer_list<const 
     return false;
 }
 
+// Through the terms to the main menu, every frame drawn, and PLAY pressed.
+void pressPlayOnAFirstStart(GameHarness& game, DrawnFrames& frames) {
+    frames.run(kBootDone);
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    frames.run(300);
+    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
+    frames.run(kPanelsSettled);
+    frames.tap("BTN_start_challenge");
+}
+
 TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
@@ -77,12 +87,7 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
 TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
-    frames.run(kBootDone);
-    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
-    frames.run(300);
-    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
-    frames.run(kPanelsSettled);
-    frames.tap("BTN_start_challenge");
+    pressPlayOnAFirstStart(game, frames);
     frames.run(400);
     std::set<std::string> drawn;
     // The end of the rise, the pop and its first tenth of a second (averaged down later, as it
@@ -98,12 +103,7 @@ TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
 TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
-    frames.run(kBootDone);
-    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
-    frames.run(300);
-    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
-    frames.run(kPanelsSettled);
-    frames.tap("BTN_start_challenge");
+    pressPlayOnAFirstStart(game, frames);
     frames.run(kCountdown + kBoxesBuilt);
 
     for (int entered = 0; entered < 2; ++entered) {
