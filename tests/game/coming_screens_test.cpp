@@ -82,20 +82,26 @@ TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     EXPECT_EQ(game.find("COMING_SHOP"), nullptr) << "no shop during a challenge";
 }
 
-// The countdown's panel is painted ahead as its first beat pops it while it rises: the beat pops
-// without drawing the disc, the panel or their words at twice their size.
-TEST(ComingScreens, TheCountdownsFirstBeatPopsWithoutDrawingItsDiscOrPanel) {
+// The countdown's panel is painted ahead as each beat pops it, the first while it rises, the others
+// as the beat before settles: every beat pops without drawing the disc, the panel or their words at
+// twice their size.
+TEST(ComingScreens, TheCountdownsBeatsPopWithoutDrawingTheirDiscOrPanel) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
     pressPlayOnAFirstStart(game, frames);
     frames.run(400);
-    std::set<std::string> drawn;
-    // The end of the rise, the pop and its first tenth of a second (averaged down later, as it
-    // settles).
-    for (Ms until = game.backend().now() + Ms{200}; game.backend().now() < until;) drawn.merge(frames.step());
-    ASSERT_NE(game.find("POPUP_STARTING_BLOCK"), nullptr);
-    EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box", "TextField"}))
-        << ::testing::PrintToString(drawn);
+    for (int beat = 0; beat < 3; ++beat) {
+        SCOPED_TRACE(beat);
+        std::set<std::string> drawn;
+        // The end of the frames before, the pop and its first tenth of a second (averaged down
+        // later, as it settles).
+        for (Ms until = game.backend().now() + Ms{200}; game.backend().now() < until;)
+            drawn.merge(frames.step());
+        ASSERT_NE(game.find("POPUP_STARTING_BLOCK"), nullptr);
+        EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box", "TextField"}))
+            << ::testing::PrintToString(drawn);
+        frames.run(500);  // to the next beat's
+    }
 }
 
 // The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value
