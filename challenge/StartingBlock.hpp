@@ -26,6 +26,11 @@ protected:
 private:
     // Shows one digit alone and pops the panel from twice its size back to rest, then goes on.
     void beat(const char* digit, std::function<void()> then);
+    // A hidden copy of the panel as the beat of that digit pops it, painted before the beat (the
+    // first while the panel rises): the beat starts from its pictures instead of drawing the disc,
+    // the box and their words at twice their size.
+    void paintPopAhead(const char* digit);
+    Element* popAhead_ = nullptr;
 };
 
 }  // namespace vimble

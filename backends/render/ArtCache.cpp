@@ -39,10 +39,6 @@ constexpr std::size_t kReturnMemoryAfterBytes = 280 * 1024;
 // countdown's digits, up to 15 MB a step at full HD); fewer are worth no trim: the answer's circle
 // and the gauge in a swipe frame (over 1 MB) would pay 0.25 ms for it.
 constexpr std::size_t kReturnMemoryAfterReplacedBytes = 4 * 1024 * 1024;
-// Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints: two
-// bands, so a frame that paints ahead stays within a 120 Hz frame when the cores are busy, and a
-// backdrop waiting under a popup is still ready within a dozen frames (a coming screen in 20).
-constexpr std::size_t kAheadPixels = 2 * PictureBatch::kBandPixels;
 
 bool sameLinear(const Matrix& x, const Matrix& y) {
     return std::abs(x.a - y.a) <= kLinearTolerance && std::abs(x.b - y.b) <= kLinearTolerance &&
@@ -82,6 +78,13 @@ Rect surroundings(const Rect& stageRect, const Rect& picture) {
     const double mx = picture.width > stageRect.width ? stageRect.width / 16 : stageRect.width / 2;
     const double my = picture.height > stageRect.height ? stageRect.height / 16 : stageRect.height / 2;
     return {stageRect.x - mx, stageRect.y - my, stageRect.width + 2 * mx, stageRect.height + 2 * my};
+}
+
+// A picture of a quarter of the stage's pixels or less is kept whole, as a masked part is: cutting it
+// saves little, and a cut one is drawn again whenever it moves or scales (the countdown's "Get
+// ready!", popped wider than the stage, was drawn again in each of the first frames of every beat).
+bool keptWhole(const Rect& full, const Rect& stageRect) {
+    return full.width * full.height <= stageRect.width * stageRect.height / 4;
 }
 
 void mix(std::uint64_t& h, std::uint64_t v) {
@@ -344,12 +347,16 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
         raster = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
         reuse =
             current && !entry.clipped && (fitsScale(entry.raster, sx, sy) || halveToFit(entry, e, sx, sy));
+        // Outgrowing its picture as it pops (the countdown's beat): one painted ahead at about the
+        // scale it pops to may wait in the pool.
+        if (!reuse && current) reuse = takeScaledFromPool(entry, e, bounds, m, stageRect, true);
     } else {
         // Still or sliding: drawn as shown where it comes to rest, so compositing is a copy at a
         // whole-pixel offset.
         const double restX = m.tx + restShift.x, restY = m.ty + restShift.y;
         raster = {m.a, m.b, m.c, m.d, fraction(restX), fraction(restY)};
-        bool sameShape = current && sameLinear(entry.raster, m);
+        // Averaged down as it shrank, a picture is no picture at rest, even at the scale it rests at.
+        bool sameShape = current && sameLinear(entry.raster, m) && !entry.drawn.empty();
         if (!translationSteady) {
             reuse = sameShape && !entry.clipped;
         } else {
@@ -363,7 +370,7 @@ std::optional<DrawQuad> ArtCache::contentQuad(const Element& e, const Rect& boun
     // Newly shown, perhaps popping in as the one before it did (the countdown's next digit, on the
     // same disc at twice its size): that one's picture at the step of scale, waiting in the pool.
     if (!reuse && !seenLastFrame && !current && !anew_)
-        reuse = takeScaledFromPool(entry, e, bounds, m, stageRect);
+        reuse = takeScaledFromPool(entry, e, bounds, m, stageRect, e.scaling);
     if (!reuse) rasterise(entry, e, bounds, raster, m, stageRect);
     if (!entry.bitmap) return std::nullopt;
 
@@ -437,7 +444,10 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
     // Stage to picture space, to keep a huge picture to the part that can be seen.
     Matrix stageToRaster = raster * m.inverted();
     Rect onStage = m.transformRect(bounds);
-    Rect region = intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
+    Rect region =
+        keptWhole(full, stageRect)
+            ? full
+            : intersect(full, pixelBox(stageToRaster.transformRect(surroundings(stageRect, onStage))));
     entry.clipped = region.width < full.width || region.height < full.height;
     // A cut picture is drawn again whenever it moves or scales, so nothing it holds beyond the stage
     // is ever shown: it keeps the stage alone (a backdrop larger than the stage, a fifth less).
@@ -462,7 +472,7 @@ void ArtCache::rasterise(ContentEntry& entry, const Element& e, const Rect& boun
 }
 
 bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
-                                  const Rect& stageRect) {
+                                  const Rect& stageRect, bool scaling) {
     auto upright = [](const Matrix& r) {
         return r.a > 0 && r.d > 0 && std::abs(r.b) <= kLinearTolerance && std::abs(r.c) <= kLinearTolerance;
     };
@@ -474,7 +484,8 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
         const Rect full = pixelBox(raster.transformRect(bounds));
         const Rect near = intersect(full, pixelBox((raster * m.inverted()).transformRect(around)));
         return !full.empty() && region.x == full.x && region.y == full.y && region.width == full.width &&
-               region.height == full.height && near.width >= full.width && near.height >= full.height &&
+               region.height == full.height &&
+               (keptWhole(full, stageRect) || (near.width >= full.width && near.height >= full.height)) &&
                !bitmap.pixels.empty();
     };
     // Popping in as the one before it did (the countdown's next digit on the same disc): the
@@ -486,11 +497,13 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
     });
     // ...or, while a tween scales it, one drawn at any scale it resamples well from (a lost star's
     // circle, whose first frame falls at another point of its pop each time).
-    if (!taken && e.scaling)
+    if (!taken && scaling)
         taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
             return upright(raster) && fitsScale(raster, m.a, m.d) && whole(raster, region, bitmap);
         });
     if (!taken) return false;
+    // The one it outgrew is wanted again where the animation settles.
+    if (entry.bitmap && entry.version == e.contentVersion()) pool(entry);
     const Rect& region = taken->region;
     entry.version = e.contentVersion();
     entry.raster = taken->raster;
@@ -621,7 +634,7 @@ void ArtCache::finishPictures(const PictureBatch::Shown& shown, const PictureBat
         for (const TextLater& t : textLater_) paintText(*t.bitmap, *t.field, t.toDevice);
         textLater_.clear();
     };
-    for (Bitmap* b : pictures_.paint(workers_, shown, seen, kAheadPixels, paintTexts))
+    for (Bitmap* b : pictures_.paint(workers_, shown, seen, PictureBatch::kAheadPixels, paintTexts))
         b->version = ++bitmapVersion_;
     stats_.paintedPixels += pictures_.paintedPixels();
     stats_.ms += msBetween(started, TraceClock::now());

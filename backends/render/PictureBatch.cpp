@@ -207,12 +207,15 @@ void PictureBatch::noteRuns(Picture& p, int y0, int y1) {
 void PictureBatch::cutIntoBands(Picture& p, bool threads) {
     const Bitmap& b = *p.bitmap;
     p.runs.resize(static_cast<size_t>(b.height));
-    const std::size_t pixels = static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
-    std::size_t count = std::min<std::size_t>(pixels / kBandPixels, static_cast<std::size_t>(b.height));
-    if (!threads || count < 2) count = 1;
-    for (std::size_t band = 0; band < count; ++band)
-        p.bands.push_back({static_cast<int>(band * static_cast<std::size_t>(b.height) / count),
-                           static_cast<int>((band + 1) * static_cast<std::size_t>(b.height) / count)});
+    const std::size_t width = std::max<std::size_t>(1, static_cast<std::size_t>(b.width));
+    if (!threads || width * static_cast<std::size_t>(b.height) < 2 * kBandPixels) {
+        p.bands.push_back({0, b.height});
+        return;
+    }
+    // Never over a band's pixels: bands a row over it left most of the frame's budget to paint
+    // ahead unused, and the one band it took to a single thread.
+    const int rows = static_cast<int>(std::max<std::size_t>(1, kBandPixels / width));
+    for (int y = 0; y < b.height; y += rows) p.bands.push_back({y, std::min(b.height, y + rows)});
 }
 
 }  // namespace vimble

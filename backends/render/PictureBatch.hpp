@@ -23,9 +23,15 @@ struct OpaqueRun {
 
 class PictureBatch {
 public:
-    // A picture of at least twice this many pixels is painted in bands of about this many: a
-    // full-screen backdrop no longer keeps one thread busy while the others wait.
-    static constexpr std::size_t kBandPixels = std::size_t{1} << 17;
+    // A picture of at least twice this many pixels is painted in bands of whole rows of at most
+    // this many: a full-screen backdrop no longer keeps one thread busy while the others wait.
+    static constexpr std::size_t kBandPixels = std::size_t{1} << 16;
+    // Rows of pictures no one can see yet painted in a frame, beside what the frame itself paints:
+    // four bands, one for each of the game's thread and three paint threads, so a frame that paints
+    // ahead costs one band's time (60 rows of a full-HD backdrop), and a coming screen is ready
+    // within a dozen frames. Counted in pixels, so every machine paints the same rows in the same
+    // frames, whatever its threads.
+    static constexpr std::size_t kAheadPixels = 4 * kBandPixels;
 
     // Whether the bitmap is composited in the frame being drawn (it needs its pixels then), and
     // whether its rows [y0, y1) show anywhere in it.

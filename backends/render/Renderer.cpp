@@ -232,6 +232,7 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
                     Reach reach) {
     if (e.isMask()) return;
     reach.keptReady = reach.keptReady || e.paintAhead;
+    reach.textAhead = reach.textAhead || e.paintTextAhead;
     double alpha = parentAlpha * std::clamp(e.alpha, 0.0, 1.0);
     if (!e.visible || alpha <= 0) {
         if (!reach.keptReady) return;
@@ -255,8 +256,9 @@ void Renderer::walk(const Element& e, const Matrix& parent, double parentAlpha, 
             return;
         }
     }
-    // Text is drawn on this thread at once and belongs to its own field: painted when shown.
-    bool paintedAhead = reach.shown || dynamic_cast<const TextField*>(&e) == nullptr;
+    // Text is drawn on this thread at once and belongs to its own field: painted when shown, unless
+    // asked for ahead.
+    bool paintedAhead = reach.shown || reach.textAhead || dynamic_cast<const TextField*>(&e) == nullptr;
     if (hasContent(e) && paintedAhead)
         visits_.push_back({&e, m, alpha, clip, false, reach.shown, reach.keptReady, reach.restShift});
     for (size_t i = 0; i < e.numChildren(); ++i) walk(*e.getChildAt(i), m, alpha, clip, reach);

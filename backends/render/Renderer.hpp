@@ -52,6 +52,7 @@ private:
     struct Reach {
         bool shown = true;
         bool keptReady = false;
+        bool textAhead = false;  // under paintTextAhead
         Point restShift;
     };
     void walk(const Element& e, const Matrix& parent, double parentAlpha, std::optional<Rect> clip,

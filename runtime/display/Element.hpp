@@ -47,6 +47,9 @@ public:
     // paints the pictures of its subtree in the frames' spare time and keeps them, so showing it
     // (or a copy built in its place from the same art) costs no drawing then.
     bool paintAhead = false;
+    // Under paintAhead, its text fields are painted ahead too: all of them in the frame they are
+    // first asked for, on the game's thread, so for a few words (the countdown's), not a screen's.
+    bool paintTextAhead = false;
     // Where the running tweens of x and y take it, set by the motion manager: a sliding element's
     // pictures are drawn at the fraction of a pixel it comes to rest at, so they need no drawing
     // again when it stops, nor when it slides in the same way again.

@@ -43,6 +43,16 @@ bool drawsAnyOf(const std::set<std::string>& drawn, std::initializer_list<const 
     return false;
 }
 
+// Through the terms to the main menu, every frame drawn, and PLAY pressed.
+void pressPlayOnAFirstStart(GameHarness& game, DrawnFrames& frames) {
+    frames.run(kBootDone);
+    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
+    frames.run(300);
+    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
+    frames.run(kPanelsSettled);
+    frames.tap("BTN_start_challenge");
+}
+
 TEST(ComingScreens, TheShopAndPlayShowWithoutDrawingTheirLargestPictures) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
@@ -98,17 +108,34 @@ TEST(ComingScreens, APurchaseConfirmationShowsTheRaysPaintedWhileTheStoreAsked) 
     EXPECT_EQ(game.find("COMING_PURCHASE_CONFIRMATION"), nullptr) << "dropped as the popup is built";
 }
 
+// The countdown's panel is painted ahead as each beat pops it, the first while it rises, the others
+// as the beat before settles: every beat pops without drawing the disc, the panel or their words at
+// twice their size.
+TEST(ComingScreens, TheCountdownsBeatsPopWithoutDrawingTheirDiscOrPanel) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    pressPlayOnAFirstStart(game, frames);
+    frames.run(400);
+    for (int beat = 0; beat < 3; ++beat) {
+        SCOPED_TRACE(beat);
+        std::set<std::string> drawn;
+        // The end of the frames before, the pop and its first tenth of a second (averaged down
+        // later, as it settles).
+        for (Ms until = game.backend().now() + Ms{200}; game.backend().now() < until;)
+            drawn.merge(frames.step());
+        ASSERT_NE(game.find("POPUP_STARTING_BLOCK"), nullptr);
+        EXPECT_FALSE(drawsAnyOf(drawn, {"NUM_3", "NUM_2", "NUM_1", "UI_box", "TextField"}))
+            << ::testing::PrintToString(drawn);
+        frames.run(500);  // to the next beat's
+    }
+}
+
 // The deck's small boxes are painted ahead in their slots: a box entered mid-swipe draws its value
 // alone, not its wood.
 TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
-    frames.run(kBootDone);
-    game.tap("popup_terms_services_ftux/popup_term_service_FTUX/btn_accept_terms");
-    frames.run(300);
-    game.tap("popup_terms_services_ftux/popup_ads_consent_FTUX/btn_agree_ads_perso");
-    frames.run(kPanelsSettled);
-    frames.tap("BTN_start_challenge");
+    pressPlayOnAFirstStart(game, frames);
     frames.run(kCountdown + kBoxesBuilt);
 
     for (int entered = 0; entered < 2; ++entered) {

@@ -107,8 +107,8 @@ TEST(PictureBatch, APictureInBandsHasTheOpaquePartOfThePictureWhole) {
         double holeAt;  // a row left empty, or none
         Rect part;
     };
-    for (const Case& c : {Case{-1, {1, 1, 599, 899}}, Case{5, {1, 7, 599, 893}},
-                          Case{450, {1, 1, 599, 450}}, Case{895, {1, 1, 599, 895}}}) {
+    for (const Case& c : {Case{-1, {1, 1, 599, 899}}, Case{5, {1, 7, 599, 893}}, Case{450, {1, 1, 599, 450}},
+                          Case{895, {1, 1, 599, 895}}}) {
         SCOPED_TRACE(c.holeAt);
         Graphics art;
         art.beginFill(0x884422);
@@ -132,11 +132,11 @@ TEST(PictureBatch, APictureInBandsHasTheOpaquePartOfThePictureWhole) {
 
 TEST(PictureBatch, RowsNoOneSeesArePaintedAheadWithinTheBudgetOrAtOnceWhenSeen) {
     PaintWorkers workers(3);
-    const int width = 512, height = 1024;  // four bands
+    const std::size_t band = PictureBatch::kBandPixels;
+    const int width = 512, bandRows = static_cast<int>(band / width), height = 4 * bandRows;
     Graphics art = backdrop(width, height);
     auto whole = makeBitmap(width, height);
     paintRows(*whole, art, Matrix{}, 0, height);
-    const std::size_t band = PictureBatch::kBandPixels;
 
     auto b = bitmapWithoutPixels(width, height);
     PictureBatch batch;
@@ -152,11 +152,11 @@ TEST(PictureBatch, RowsNoOneSeesArePaintedAheadWithinTheBudgetOrAtOnceWhenSeen) 
     // One band ahead a frame: the top one first.
     EXPECT_EQ(batch.paint(workers, shown, seen, band), std::vector<Bitmap*>{b.get()});
     ASSERT_EQ(b->pixels.size(), whole->pixels.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(b->stride) * 256;
+    const std::size_t rowBytes = static_cast<std::size_t>(b->stride) * bandRows;
     EXPECT_TRUE(std::equal(b->pixels.begin(), b->pixels.begin() + rowBytes, whole->pixels.begin()));
     EXPECT_TRUE(std::all_of(b->pixels.begin() + rowBytes, b->pixels.end(), [](auto v) { return v == 0; }));
     // The bottom band comes into view: painted now, whatever the budget, and nothing more.
-    seenFrom = 900;
+    seenFrom = height - bandRows / 2;
     batch.paint(workers, shown, seen, 0);
     EXPECT_TRUE(std::equal(b->pixels.end() - rowBytes, b->pixels.end(), whole->pixels.end() - rowBytes));
     EXPECT_TRUE(batch.unfinished(*b));
@@ -165,6 +165,30 @@ TEST(PictureBatch, RowsNoOneSeesArePaintedAheadWithinTheBudgetOrAtOnceWhenSeen) 
     EXPECT_FALSE(batch.unfinished(*b));
     EXPECT_EQ(b->pixels, whole->pixels);
     expectSameRect(b->opaquePart, opaquePart(*whole));
+}
+
+// A frame's budget ahead is spent whole, a band to a thread, at the widths of the stages the game
+// runs at: bands a row over a band's pixels once left all but one band of the budget unused.
+TEST(PictureBatch, AFrameAheadPaintsItsWholeBudgetInBandsOfAtMostABand) {
+    PaintWorkers workers(3);
+    const auto nothingShown = [](const Bitmap&) { return false; };
+    const auto nothingSeen = [](const Bitmap&, int, int) { return false; };
+    for (int width : {1080, 1079, 720, 608, 1366, 2160}) {
+        SCOPED_TRACE(width);
+        Graphics art;
+        art.beginFill(0x884422);
+        art.drawRect(0, 0, width, 1920);
+        art.endFill();
+        PictureBatch batch;
+        auto b = bitmapWithoutPixels(width, 1920);
+        batch.add(b, art, Matrix{});
+        batch.paint(workers, nothingShown, nothingSeen, PictureBatch::kBandPixels);
+        EXPECT_GT(batch.paintedPixels(), 0u);
+        EXPECT_LE(batch.paintedPixels(), PictureBatch::kBandPixels);
+        batch.paint(workers, nothingShown, nothingSeen, PictureBatch::kAheadPixels);
+        EXPECT_LE(batch.paintedPixels(), PictureBatch::kAheadPixels);
+        EXPECT_GT(batch.paintedPixels(), PictureBatch::kAheadPixels - 4 * static_cast<std::size_t>(width));
+    }
 }
 
 TEST(PictureBatch, APictureWaitingThatNoOneElseHoldsIsLetGo) {

@@ -155,6 +155,31 @@ TEST(Raster, APictureReplacedAtAnotherScaleComesBackFromThePool) {
     EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0);
 }
 
+// A box that pops to twice its size (the countdown's beat) starts from the picture a hidden copy
+// painted ahead at that size, and settles back to the picture it had: not to the copy averaged down
+// to its resting size, which is no picture of its shapes at rest.
+TEST(Raster, APictureOutgrownAsItPopsComesFromACopyPaintedAheadAndSettlesSharp) {
+    RenderFixture f;
+    Element& box = f.box(40, 40, 50, 50, 0x3366ff, 6);
+    auto frame = [&] { return f.renderer.build(f.stage).quads.at(0).bitmap; };
+    const auto atRest = frame();
+    Element& ahead = f.box(40, 40, 50, 50, 0x3366ff, 6);
+    ahead.scaleX = ahead.scaleY = 2;
+    ahead.visible = false;
+    ahead.paintAhead = true;
+    frame();
+    f.stage.removeChild(ahead);
+
+    box.scaleX = box.scaleY = 2;
+    frame();
+    EXPECT_EQ(f.renderer.rasterisedLastBuild(), 0) << "the popped box is the copy's picture";
+    for (double scale : {1.6, 1.3, 1.1, 1.0}) {
+        box.scaleX = box.scaleY = scale;
+        frame();
+    }
+    EXPECT_EQ(frame(), atRest) << "at rest, the picture drawn for it at rest";
+}
+
 // A burst popping in from twice its size while a tween scales it: its first frame falls at another
 // point of the pop each time, so at another scale. The picture the last burst was drawn at serves
 // while it resamples well; one too far from it, or a still element, is drawn as shown.
