@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace vimble {
 
@@ -33,7 +35,33 @@ void fillRectangle(cairo_t* cr, const DrawQuad& q) {
     cairo_restore(cr);
 }
 
+// Cairo fixes a resampled picture's transform, in its fixed point, at the centre of where each
+// paint of it lands, so the same picture clipped differently can sample a 65536th of a pixel
+// apart: two stripes must not share one. Its rows are kept in one stripe.
+std::vector<RowSpan> resampledRows(const DrawList& list) {
+    std::vector<RowSpan> rows;
+    for (const DrawQuad& q : list.quads) {
+        if (q.fill || !q.bitmap || isTranslation(q.transform)) continue;
+        Rect on = q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
+        rows.push_back({int(std::floor(on.y)), int(std::ceil(on.bottom()))});
+    }
+    return rows;
+}
+
+// Pixman's format for the target's pixels.
+cairo_format_t formatOf(const PixelTarget& pixels) {
+    return pixels.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+}
+
 }  // namespace
+
+Compositor::Compositor(unsigned paintThreads, std::size_t stripedFromPixels)
+    : workers_(paintThreads > 0 ? std::make_unique<PaintWorkers>(paintThreads) : nullptr),
+      stripedFrom_(stripedFromPixels) {}
+
+Compositor::~Compositor() = default;
+Compositor::Compositor(Compositor&&) noexcept = default;
+Compositor& Compositor::operator=(Compositor&&) noexcept = default;
 
 const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     if (!surface_ || target_.pixels || frame_.width != list.width || frame_.height != list.height) {
@@ -47,7 +75,8 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
         damage_.forget();
     }
     if (redraw == Redraw::Whole) damage_.forget();
-    if (paintChanges(surface_.get(), list, frame_.width, frame_.height)) ++frame_.version;
+    const PixelTarget pixels{frame_.pixels.data(), frame_.width, frame_.height, frame_.stride, false};
+    if (paintChanges(surface_.get(), pixels, list)) ++frame_.version;
     return frame_;
 }
 
@@ -57,23 +86,42 @@ const std::vector<PixelBox>& Compositor::compositeInto(const DrawList& list, con
         surface_.reset();
         frame_ = Bitmap{};  // a frame of its own is no longer needed
         target_ = target;
-        surface_.reset(cairo_image_surface_create_for_data(
-            target.pixels, target.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, target.width,
-            target.height, target.stride));
+        surface_.reset(cairo_image_surface_create_for_data(target.pixels, formatOf(target), target.width,
+                                                           target.height, target.stride));
         damage_.forget();
     }
     if (redraw == Redraw::Whole) damage_.forget();
-    paintChanges(surface_.get(), list, target.width, target.height);
+    paintChanges(surface_.get(), target, list);
     return changed_;
 }
 
-bool Compositor::paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height) {
+bool Compositor::paintChanges(cairo_surface_t* surface, const PixelTarget& pixels, const DrawList& list) {
     changed_ = damage_.update(list);
     if (changed_.empty()) return false;
-    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, width, height};
+    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, pixels.width, pixels.height};
 
+    std::vector<RowSpan> stripes;
+    if (workers_ && pixelsIn(changed_, pixels.height) >= stripedFrom_)
+        stripes = stripesOver(changed_, pixels.height, workers_->threads() + 1, resampledRows(list));
+    if (stripes.size() < 2) {
+        paintBoxes(surface, list, changed_, whole);
+        cairo_surface_flush(surface);
+        return true;
+    }
+    // The stripes write disjoint rows through surfaces of their own; the pictures are only read.
+    cairo_surface_flush(surface);
+    std::vector<std::function<void()>> others;
+    for (std::size_t i = 1; i < stripes.size(); ++i)
+        others.emplace_back([&, rows = stripes[i]] { paintStripe(pixels, rows, list, changed_); });
+    workers_->run(others, [&] { paintStripe(pixels, stripes[0], list, changed_); });
+    cairo_surface_mark_dirty(surface);
+    return true;
+}
+
+void Compositor::paintBoxes(cairo_surface_t* surface, const DrawList& list,
+                            const std::vector<PixelBox>& boxes, bool whole) {
     ContextPtr cr(cairo_create(surface));
-    for (const PixelBox& box : changed_) {
+    for (const PixelBox& box : boxes) {
         cairo_save(cr.get());
         // Whole-pixel boxes keep Cairo on its fast path.
         if (!whole) {
@@ -83,9 +131,20 @@ bool Compositor::paintChanges(cairo_surface_t* surface, const DrawList& list, in
         paint(cr.get(), list, box);
         cairo_restore(cr.get());
     }
-    cr.reset();
-    cairo_surface_flush(surface);
-    return true;
+}
+
+void Compositor::paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
+                             const std::vector<PixelBox>& boxes) {
+    std::vector<PixelBox> inside;
+    for (const PixelBox& b : boxes)
+        if (PixelBox in = withinRows(b, rows); in.height > 0) inside.push_back(in);
+    // A surface of the stripe's own, yet over all the rows and clipped to its own: Cairo's fixed
+    // point for a resampled picture starts from where the surface starts, so a surface over the
+    // stripe's rows alone would sample a hair apart from the frame composited whole.
+    SurfacePtr surface(cairo_image_surface_create_for_data(pixels.pixels, formatOf(pixels), pixels.width,
+                                                           pixels.height, pixels.stride));
+    paintBoxes(surface.get(), list, inside, false);
+    cairo_surface_flush(surface.get());
 }
 
 void Compositor::paintOver(Bitmap& picture, const DrawList& list) {

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/DrawList.hpp"
 #include "backends/render/FrameDamage.hpp"
+#include "backends/render/PaintWorkers.hpp"
+#include "backends/render/Stripes.hpp"
 
 namespace vimble {
 
@@ -24,6 +27,17 @@ struct PixelTarget {
 
 class Compositor {
 public:
+    // Changes of fewer pixels than this are composited on the caller's thread alone: waking the
+    // threads would cost about what they save (measured at full HD).
+    static constexpr std::size_t kStripedFromPixels = 200'000;
+
+    // paintThreads: threads of its own beside the caller's that composite large changes in
+    // horizontal stripes side by side, to the same bytes as one thread would; 0: the caller's alone.
+    explicit Compositor(unsigned paintThreads = 0, std::size_t stripedFromPixels = kStripedFromPixels);
+    ~Compositor();
+    Compositor(Compositor&&) noexcept;
+    Compositor& operator=(Compositor&&) noexcept;
+
     enum class Redraw {
         ChangedAreas,  // only where this list differs from the last one composited
         Whole,         // every pixel, as if nothing had been composited before
@@ -46,8 +60,18 @@ public:
 private:
     // The list over one box of the frame, clipped to it; over the background unless `over`.
     static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box, bool over = false);
-    // Composites the changed areas of the list onto the surface; false when none changed.
-    bool paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height);
+    // The changed areas of the list composited onto the surface over the pixels; false when none
+    // changed.
+    bool paintChanges(cairo_surface_t* surface, const PixelTarget& pixels, const DrawList& list);
+    // The list over the boxes, each clipped to itself unless it is the whole surface.
+    static void paintBoxes(cairo_surface_t* surface, const DrawList& list, const std::vector<PixelBox>& boxes,
+                           bool whole);
+    // The boxes' parts inside the rows, composited through a surface of the stripe's own.
+    static void paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
+                            const std::vector<PixelBox>& boxes);
+
+    std::unique_ptr<PaintWorkers> workers_;  // none without threads of its own
+    std::size_t stripedFrom_;
 
     Bitmap frame_;
     SurfacePtr surface_;
