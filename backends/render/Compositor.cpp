@@ -35,17 +35,22 @@ void fillRectangle(cairo_t* cr, const DrawQuad& q) {
     cairo_restore(cr);
 }
 
-// Cairo fixes a resampled picture's transform, in its fixed point, at the centre of where each
-// paint of it lands, so the same picture clipped differently can sample a 65536th of a pixel
-// apart: two stripes must not share one. Its rows are kept in one stripe.
-std::vector<RowSpan> resampledRows(const DrawList& list) {
-    std::vector<RowSpan> rows;
-    for (const DrawQuad& q : list.quads) {
-        if (q.fill || !q.bitmap || isTranslation(q.transform)) continue;
-        Rect on = q.transform.transformRect({0, 0, double(q.bitmap->width), double(q.bitmap->height)});
-        rows.push_back({int(std::floor(on.y)), int(std::ceil(on.bottom()))});
-    }
-    return rows;
+// From stage pixels to the picture's, in steps Cairo's fixed point holds exactly. Cairo otherwise
+// rounds the matrix to its fixed point and corrects it at the centre of wherever each paint lands,
+// so the same picture painted through two clips (two stripes, two changed areas) would sample a
+// hair apart. The steps (1/32768 of the scale, 1/65536 of a pixel) shift no sample by more than a
+// hundredth of a pixel inside a picture the size of the stage; the map is exact at its centre.
+cairo_matrix_t samplingMatrix(const Matrix& transform, const Rect& on) {
+    auto step = [](double v, double steps) { return std::round(v * steps) / steps; };
+    const Matrix inverse = transform.inverted();
+    cairo_matrix_t m;
+    m.xx = step(inverse.a, 32768), m.yx = step(inverse.b, 32768);
+    m.xy = step(inverse.c, 32768), m.yy = step(inverse.d, 32768);
+    const Point centre{on.x + on.width / 2, on.y + on.height / 2};
+    const Point source = inverse.apply(centre);
+    m.x0 = step(source.x - (m.xx * centre.x + m.xy * centre.y), 65536);
+    m.y0 = step(source.y - (m.yx * centre.x + m.yy * centre.y), 65536);
+    return m;
 }
 
 // Pixman's format for the target's pixels.
@@ -102,7 +107,7 @@ bool Compositor::paintChanges(cairo_surface_t* surface, const PixelTarget& pixel
 
     std::vector<RowSpan> stripes;
     if (workers_ && pixelsIn(changed_, pixels.height) >= stripedFrom_)
-        stripes = stripesOver(changed_, pixels.height, workers_->threads() + 1, resampledRows(list));
+        stripes = stripesOver(changed_, pixels.height, workers_->threads() + 1);
     if (stripes.size() < 2) {
         paintBoxes(surface, list, changed_, whole);
         cairo_surface_flush(surface);
@@ -190,6 +195,8 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box, b
         if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.bitmap->pixels.empty() ||
             q.alpha <= 0)
             continue;
+        // A picture shrunk to nothing has no way back to its pixels.
+        if (std::abs(q.transform.determinant()) < kIdentityTolerance * kIdentityTolerance) continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
         cairo_save(cr);
         if (q.clip) clipTo(cr, *q.clip);
@@ -202,9 +209,9 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box, b
             double x0 = std::floor(on.x), y0 = std::floor(on.y);
             cairo_rectangle(cr, x0, y0, std::ceil(on.right()) - x0, std::ceil(on.bottom()) - y0);
             cairo_clip(cr);
-            cairo_matrix_t m = toCairo(q.transform);
-            cairo_transform(cr, &m);
             cairo_set_source_surface(cr, source.get(), 0, 0);
+            cairo_matrix_t m = samplingMatrix(q.transform, on);
+            cairo_pattern_set_matrix(cairo_get_source(cr), &m);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         if (q.alpha >= 1) {

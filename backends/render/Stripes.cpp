@@ -15,8 +15,7 @@ std::size_t pixelsIn(const std::vector<PixelBox>& areas, int height) {
     return pixels;
 }
 
-std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height, unsigned count,
-                                 const std::vector<RowSpan>& unbroken) {
+std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height, unsigned count) {
     std::vector<std::size_t> perRow(std::size_t(std::max(height, 0)), 0);
     for (const PixelBox& b : areas) {
         PixelBox in = withinRows(b, {0, height});
@@ -26,11 +25,6 @@ std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height,
     for (std::size_t n : perRow) total += n;
     std::vector<RowSpan> stripes;
     if (total == 0 || count == 0) return stripes;
-    // canEndAt[y]: a stripe may end above row y.
-    std::vector<bool> canEndAt(std::size_t(height) + 1, true);
-    for (const RowSpan& s : unbroken)
-        for (int y = std::max(s.top + 1, 0); y < std::min(s.bottom, height); ++y)
-            canEndAt[std::size_t(y)] = false;
 
     // Stripe k ends where the running count of pixels first reaches k / count of them.
     std::size_t done = 0;
@@ -40,8 +34,7 @@ std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height,
         if (y == height) break;
         const std::size_t goal = total * k / count;
         RowSpan s{y, y};
-        while (s.bottom < height && (done < goal || !canEndAt[std::size_t(s.bottom)]))
-            done += perRow[std::size_t(s.bottom++)];
+        while (s.bottom < height && done < goal) done += perRow[std::size_t(s.bottom++)];
         if (s.bottom == s.top) continue;  // this share lay in a row the stripe before took
         while (perRow[std::size_t(s.bottom - 1)] == 0) --s.bottom;
         stripes.push_back(s);

@@ -21,9 +21,8 @@ std::size_t pixelsIn(const std::vector<PixelBox>& areas, int height);
 
 // At most `count` stripes, top to bottom, that together hold every row the areas touch, each with
 // about the same number of the areas' pixels. No stripe is empty; rows no area touches are left
-// out where a stripe starts or ends. Two stripes meet nowhere inside a span of `unbroken`.
-std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height, unsigned count,
-                                 const std::vector<RowSpan>& unbroken = {});
+// out where a stripe starts or ends.
+std::vector<RowSpan> stripesOver(const std::vector<PixelBox>& areas, int height, unsigned count);
 
 // The part of the box inside the rows (empty when none).
 PixelBox withinRows(const PixelBox& box, const RowSpan& rows);

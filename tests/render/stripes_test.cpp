@@ -34,14 +34,6 @@ TEST(Stripes, CutTheChangedRowsIntoFairShares) {
         {"nothing changed", {}, 4, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(stripesOver(c.areas, 400, c.count), c.stripes) << c.what;
-
-    // A resampled picture's rows stay in one stripe.
-    EXPECT_EQ(stripesOver({{0, 0, 100, 400}}, 400, 2, {{150, 260}}),
-              (std::vector<RowSpan>{{0, 260}, {260, 400}}));
-    EXPECT_EQ(stripesOver({{0, 0, 100, 400}}, 400, 2, {{-50, 200}, {200, 450}}),
-              (std::vector<RowSpan>{{0, 200}, {200, 400}}))
-        << "spans that meet leave a cut between them";
-    EXPECT_EQ(stripesOver({{0, 0, 100, 400}}, 400, 4, {{-50, 450}}), (std::vector<RowSpan>{{0, 400}}));
 }
 
 // A picture that is no flat colour, translucent at its edges, so a seam or a shifted sample shows.
@@ -119,7 +111,7 @@ TEST(StripedCompositing, IsTheFrameOneThreadComposites) {
             const DrawList& list = scene.next();
             // Half the frames whole, half only where they changed: boxes cut by stripes as well.
             const auto redraw = frame % 2 ? Compositor::Redraw::ChangedAreas : Compositor::Redraw::Whole;
-            const Bitmap& expected = alone.composite(list, redraw);
+            const Bitmap& expected = alone.composite(list, Compositor::Redraw::Whole);
             const Bitmap& frameStriped = striped.composite(list, redraw);
             into.compositeInto(list, target, redraw);
             ASSERT_EQ(differingBytes(frameStriped.pixels.data(), expected.pixels.data(),
