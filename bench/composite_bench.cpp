@@ -4,6 +4,7 @@
 // striping starts to pay. Real time is the frame's wait; CPU time is every thread's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -70,13 +71,15 @@ BENCHMARK(BM_CompositeFullStage)
     ->UseRealTime();
 
 // range(0): paint threads; range(1): rows of a full-width band changed (1080 pixels each), with
-// pictures at rest only, as striping splits them however it likes.
+// pictures at rest only, striped however small it is.
 void BM_CompositeBand(benchmark::State& state) {
     const DrawList list = busyStage(1080, int(state.range(1)), true);
-    Compositor compositor(unsigned(state.range(0)), 0);
+    const auto pixels = std::size_t(1080 * state.range(1));
+    Compositor compositor(unsigned(state.range(0)),
+                          std::min(Compositor::kPixelsPerStripe, pixels / Compositor::kFewestStripes));
     for (auto _ : state)
         benchmark::DoNotOptimize(compositor.composite(list, Compositor::Redraw::Whole).pixels.data());
-    state.counters["pixels"] = double(1080 * state.range(1));
+    state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_CompositeBand)
     ->ArgNames({"threads", "rows"})

@@ -60,9 +60,9 @@ cairo_format_t formatOf(const PixelTarget& pixels) {
 
 }  // namespace
 
-Compositor::Compositor(unsigned paintThreads, std::size_t stripedFromPixels)
+Compositor::Compositor(unsigned paintThreads, std::size_t pixelsPerStripe)
     : workers_(paintThreads > 0 ? std::make_unique<PaintWorkers>(paintThreads) : nullptr),
-      stripedFrom_(stripedFromPixels) {}
+      pixelsPerStripe_(std::max<std::size_t>(pixelsPerStripe, 1)) {}
 
 Compositor::~Compositor() = default;
 Compositor::Compositor(Compositor&&) noexcept = default;
@@ -105,9 +105,14 @@ bool Compositor::paintChanges(cairo_surface_t* surface, const PixelTarget& pixel
     if (changed_.empty()) return false;
     const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, pixels.width, pixels.height};
 
+    // Several stripes a thread, handed out as each finishes: a stripe across a turning picture
+    // costs many across the backdrop alone, and a thread the machine wakes late loses less.
+    constexpr std::size_t kStripesPerThread = 4;
+    std::size_t count = workers_ ? pixelsIn(changed_, pixels.height) / pixelsPerStripe_ : 0;
     std::vector<RowSpan> stripes;
-    if (workers_ && pixelsIn(changed_, pixels.height) >= stripedFrom_)
-        stripes = stripesOver(changed_, pixels.height, workers_->threads() + 1);
+    if (count >= kFewestStripes)
+        stripes = stripesOver(changed_, pixels.height,
+                              unsigned(std::min(count, kStripesPerThread * (workers_->threads() + 1))));
     if (stripes.size() < 2) {
         paintBoxes(surface, list, changed_, whole);
         cairo_surface_flush(surface);

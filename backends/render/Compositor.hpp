@@ -27,13 +27,15 @@ struct PixelTarget {
 
 class Compositor {
 public:
-    // Changes of fewer pixels than this are composited on the caller's thread alone: waking the
-    // threads would cost about what they save (measured at full HD).
-    static constexpr std::size_t kStripedFromPixels = 200'000;
+    // A stripe holds about this many changed pixels; a change of fewer than kFewestStripes
+    // stripes' worth stays on the caller's thread, as waking the threads would cost about what
+    // they save (measured at full HD: about 200,000 pixels, a tenth of the stage).
+    static constexpr std::size_t kPixelsPerStripe = 64 * 1024;
+    static constexpr std::size_t kFewestStripes = 3;
 
     // paintThreads: threads of its own beside the caller's that composite large changes in
     // horizontal stripes side by side, to the same bytes as one thread would; 0: the caller's alone.
-    explicit Compositor(unsigned paintThreads = 0, std::size_t stripedFromPixels = kStripedFromPixels);
+    explicit Compositor(unsigned paintThreads = 0, std::size_t pixelsPerStripe = kPixelsPerStripe);
     ~Compositor();
     Compositor(Compositor&&) noexcept;
     Compositor& operator=(Compositor&&) noexcept;
@@ -71,7 +73,7 @@ private:
                             const std::vector<PixelBox>& boxes);
 
     std::unique_ptr<PaintWorkers> workers_;  // none without threads of its own
-    std::size_t stripedFrom_;
+    std::size_t pixelsPerStripe_;
 
     Bitmap frame_;
     SurfacePtr surface_;

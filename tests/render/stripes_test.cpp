@@ -104,7 +104,7 @@ TEST(StripedCompositing, IsTheFrameOneThreadComposites) {
     for (unsigned threads : {1u, 3u, 6u}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         StripedScene scene;
-        Compositor striped(threads, 1), into(threads, 1), alone;
+        Compositor striped(threads, 1000), into(threads, 1000), alone;
         std::vector<std::uint8_t> window(std::size_t(240) * 4 * 320, 0x5A);
         const PixelTarget target{window.data(), 240, 320, 240 * 4, true};
         for (int frame = 0; frame < 60; ++frame) {
