@@ -22,9 +22,12 @@ PaintWorkers::~PaintWorkers() {
 }
 
 unsigned PaintWorkers::defaultThreads() {
-    constexpr unsigned kMaxThreads = 3;
+    // Half the cores: a phone's big ones, leaving the rest to the game, the sound and the system.
+    // Past five the first draws of the screens gain nothing more (measured on 15 cores), while each
+    // thread holds its stack.
+    constexpr unsigned kMaxThreads = 5;
     unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? std::min(kMaxThreads, cores - 1) : 0;
+    return std::min(kMaxThreads, cores / 2);
 }
 
 void PaintWorkers::drain(std::unique_lock<std::mutex>& lock) {
