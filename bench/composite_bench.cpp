@@ -70,6 +70,26 @@ BENCHMARK(BM_CompositeFullStage)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The floor's own frame (one opaque full-stage picture) as the game's compositor would make it:
+// the floor itself is measured on one thread, so that it stays what it always was.
+void BM_FloorFrameStriped(benchmark::State& state) {
+    DrawList list;
+    list.width = 1080;
+    list.height = 1920;
+    list.quads.push_back({noisyPicture(1080, 1920, 1, true), Matrix{}, 1, std::nullopt});
+    Compositor compositor(unsigned(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compositor.composite(list, Compositor::Redraw::Whole).pixels.data());
+}
+BENCHMARK(BM_FloorFrameStriped)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 // range(0): paint threads; range(1): rows of a full-width band changed (1080 pixels each), with
 // pictures at rest only, striped however small it is.
 void BM_CompositeBand(benchmark::State& state) {
