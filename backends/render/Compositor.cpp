@@ -64,6 +64,14 @@ Compositor::Compositor(unsigned paintThreads, std::size_t pixelsPerStripe)
     : workers_(paintThreads > 0 ? std::make_unique<PaintWorkers>(paintThreads) : nullptr),
       pixelsPerStripe_(std::max<std::size_t>(pixelsPerStripe, 1)) {}
 
+unsigned Compositor::defaultThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    return PaintWorkers::defaultThreads();
+#endif
+}
+
 Compositor::~Compositor() = default;
 Compositor::Compositor(Compositor&&) noexcept = default;
 Compositor& Compositor::operator=(Compositor&&) noexcept = default;
