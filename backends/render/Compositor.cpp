@@ -130,8 +130,8 @@ bool Compositor::paintChanges(cairo_surface_t* surface, const PixelTarget& pixel
     cairo_surface_flush(surface);
     std::vector<std::function<void()>> others;
     for (std::size_t i = 1; i < stripes.size(); ++i)
-        others.emplace_back([&, rows = stripes[i]] { paintStripe(pixels, rows, list, changed_); });
-    workers_->run(others, [&] { paintStripe(pixels, stripes[0], list, changed_); });
+        others.emplace_back([&, rows = stripes[i]] { paintStripe(pixels, rows, list, changed_, whole); });
+    workers_->run(others, [&] { paintStripe(pixels, stripes[0], list, changed_, whole); });
     cairo_surface_mark_dirty(surface);
     return true;
 }
@@ -152,16 +152,16 @@ void Compositor::paintBoxes(cairo_surface_t* surface, const DrawList& list,
 }
 
 void Compositor::paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
-                             const std::vector<PixelBox>& boxes) {
+                             const std::vector<PixelBox>& boxes, bool whole) {
     std::vector<PixelBox> inside;
     for (const PixelBox& b : boxes)
         if (PixelBox in = withinRows(b, rows); in.height > 0) inside.push_back(in);
-    // A surface of the stripe's own, yet over all the rows and clipped to its own: Cairo's fixed
-    // point for a resampled picture starts from where the surface starts, so a surface over the
-    // stripe's rows alone would sample a hair apart from the frame composited whole.
-    SurfacePtr surface(cairo_image_surface_create_for_data(pixels.pixels, formatOf(pixels), pixels.width,
-                                                           pixels.height, pixels.stride));
-    paintBoxes(surface.get(), list, inside, false);
+    // A surface of the stripe's own over its rows, in the stage's coordinates.
+    SurfacePtr surface(cairo_image_surface_create_for_data(
+        pixels.pixels + std::size_t(rows.top) * pixels.stride, formatOf(pixels), pixels.width,
+        rows.bottom - rows.top, pixels.stride));
+    cairo_surface_set_device_offset(surface.get(), 0, -rows.top);
+    paintBoxes(surface.get(), list, inside, whole);
     cairo_surface_flush(surface.get());
 }
 

@@ -71,9 +71,9 @@ private:
     // The list over the boxes, each clipped to itself unless it is the whole surface.
     static void paintBoxes(cairo_surface_t* surface, const DrawList& list, const std::vector<PixelBox>& boxes,
                            bool whole);
-    // The boxes' parts inside the rows, composited through a surface of the stripe's own.
+    // The boxes' parts inside the rows, composited through a surface over the rows alone.
     static void paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
-                            const std::vector<PixelBox>& boxes);
+                            const std::vector<PixelBox>& boxes, bool whole);
 
     std::unique_ptr<PaintWorkers> workers_;  // none without threads of its own
     std::size_t pixelsPerStripe_;
