@@ -68,7 +68,10 @@ unsigned Compositor::defaultThreads() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
-    return PaintWorkers::defaultThreads();
+    // Compositing is bound by memory: past three threads a full-stage frame gains little, and
+    // each thread more is one more the system may pause in the middle of its stripe.
+    constexpr unsigned kMaxThreads = 3;
+    return std::min(kMaxThreads, PaintWorkers::defaultThreads());
 #endif
 }
 

@@ -36,8 +36,8 @@ public:
     // paintThreads: threads of its own beside the caller's that composite large changes in
     // horizontal stripes side by side, to the same bytes as one thread would; 0: the caller's alone.
     explicit Compositor(unsigned paintThreads = 0, std::size_t pixelsPerStripe = kPixelsPerStripe);
-    // The threads of a game's compositor on this machine: as many as the renderer's, none in a
-    // browser, whose threads all come from a pool made before main.
+    // The threads of a game's compositor on this machine: up to three, none in a browser, whose
+    // threads all come from a pool made before main.
     static unsigned defaultThreads();
     ~Compositor();
     Compositor(Compositor&&) noexcept;
