@@ -123,7 +123,7 @@ private:
     Renderer renderer_;
     OverlayLayer overlay_;
     ScreenFramer framer_;
-    Compositor compositor_;
+    Compositor compositor_{Compositor::defaultThreads()};
     std::int64_t frame_ = 0;
     std::function<void(const FrameTiming&)> traceSink_;
 };

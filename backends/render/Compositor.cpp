@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace vimble {
 
@@ -33,7 +35,49 @@ void fillRectangle(cairo_t* cr, const DrawQuad& q) {
     cairo_restore(cr);
 }
 
+// From stage pixels to the picture's, in steps Cairo's fixed point holds exactly. Cairo otherwise
+// rounds the matrix to its fixed point and corrects it at the centre of wherever each paint lands,
+// so the same picture painted through two clips (two stripes, two changed areas) would sample a
+// hair apart. The steps (1/32768 of the scale, 1/65536 of a pixel) shift no sample by more than a
+// hundredth of a pixel inside a picture the size of the stage; the map is exact at its centre.
+cairo_matrix_t samplingMatrix(const Matrix& transform, const Rect& on) {
+    auto step = [](double v, double steps) { return std::round(v * steps) / steps; };
+    const Matrix inverse = transform.inverted();
+    cairo_matrix_t m;
+    m.xx = step(inverse.a, 32768), m.yx = step(inverse.b, 32768);
+    m.xy = step(inverse.c, 32768), m.yy = step(inverse.d, 32768);
+    const Point centre{on.x + on.width / 2, on.y + on.height / 2};
+    const Point source = inverse.apply(centre);
+    m.x0 = step(source.x - (m.xx * centre.x + m.xy * centre.y), 65536);
+    m.y0 = step(source.y - (m.yx * centre.x + m.yy * centre.y), 65536);
+    return m;
+}
+
+// Pixman's format for the target's pixels.
+cairo_format_t formatOf(const PixelTarget& pixels) {
+    return pixels.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+}
+
 }  // namespace
+
+Compositor::Compositor(unsigned paintThreads, std::size_t pixelsPerStripe)
+    : workers_(paintThreads > 0 ? std::make_unique<PaintWorkers>(paintThreads) : nullptr),
+      pixelsPerStripe_(std::max<std::size_t>(pixelsPerStripe, 1)) {}
+
+unsigned Compositor::defaultThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    // Compositing is bound by memory: past three threads a full-stage frame gains little, and
+    // each thread more is one more the system may pause in the middle of its stripe.
+    constexpr unsigned kMaxThreads = 3;
+    return std::min(kMaxThreads, PaintWorkers::defaultThreads());
+#endif
+}
+
+Compositor::~Compositor() = default;
+Compositor::Compositor(Compositor&&) noexcept = default;
+Compositor& Compositor::operator=(Compositor&&) noexcept = default;
 
 const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
     if (!surface_ || target_.pixels || frame_.width != list.width || frame_.height != list.height) {
@@ -47,7 +91,8 @@ const Bitmap& Compositor::composite(const DrawList& list, Redraw redraw) {
         damage_.forget();
     }
     if (redraw == Redraw::Whole) damage_.forget();
-    if (paintChanges(surface_.get(), list, frame_.width, frame_.height)) ++frame_.version;
+    const PixelTarget pixels{frame_.pixels.data(), frame_.width, frame_.height, frame_.stride, false};
+    if (paintChanges(surface_.get(), pixels, list)) ++frame_.version;
     return frame_;
 }
 
@@ -57,23 +102,47 @@ const std::vector<PixelBox>& Compositor::compositeInto(const DrawList& list, con
         surface_.reset();
         frame_ = Bitmap{};  // a frame of its own is no longer needed
         target_ = target;
-        surface_.reset(cairo_image_surface_create_for_data(
-            target.pixels, target.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, target.width,
-            target.height, target.stride));
+        surface_.reset(cairo_image_surface_create_for_data(target.pixels, formatOf(target), target.width,
+                                                           target.height, target.stride));
         damage_.forget();
     }
     if (redraw == Redraw::Whole) damage_.forget();
-    paintChanges(surface_.get(), list, target.width, target.height);
+    paintChanges(surface_.get(), target, list);
     return changed_;
 }
 
-bool Compositor::paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height) {
+bool Compositor::paintChanges(cairo_surface_t* surface, const PixelTarget& pixels, const DrawList& list) {
     changed_ = damage_.update(list);
     if (changed_.empty()) return false;
-    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, width, height};
+    const bool whole = changed_.size() == 1 && changed_[0] == PixelBox{0, 0, pixels.width, pixels.height};
 
+    // Several stripes a thread, handed out as each finishes: a stripe across a turning picture
+    // costs many across the backdrop alone, and a thread the machine wakes late loses less.
+    constexpr std::size_t kStripesPerThread = 4;
+    std::size_t count = workers_ ? pixelsIn(changed_, pixels.height) / pixelsPerStripe_ : 0;
+    std::vector<RowSpan> stripes;
+    if (count >= kFewestStripes)
+        stripes = stripesOver(changed_, pixels.height,
+                              unsigned(std::min(count, kStripesPerThread * (workers_->threads() + 1))));
+    if (stripes.size() < 2) {
+        paintBoxes(surface, list, changed_, whole);
+        cairo_surface_flush(surface);
+        return true;
+    }
+    // The stripes write disjoint rows through surfaces of their own; the pictures are only read.
+    cairo_surface_flush(surface);
+    std::vector<std::function<void()>> others;
+    for (std::size_t i = 1; i < stripes.size(); ++i)
+        others.emplace_back([&, rows = stripes[i]] { paintStripe(pixels, rows, list, changed_, whole); });
+    workers_->run(others, [&] { paintStripe(pixels, stripes[0], list, changed_, whole); });
+    cairo_surface_mark_dirty(surface);
+    return true;
+}
+
+void Compositor::paintBoxes(cairo_surface_t* surface, const DrawList& list,
+                            const std::vector<PixelBox>& boxes, bool whole) {
     ContextPtr cr(cairo_create(surface));
-    for (const PixelBox& box : changed_) {
+    for (const PixelBox& box : boxes) {
         cairo_save(cr.get());
         // Whole-pixel boxes keep Cairo on its fast path.
         if (!whole) {
@@ -83,9 +152,20 @@ bool Compositor::paintChanges(cairo_surface_t* surface, const DrawList& list, in
         paint(cr.get(), list, box);
         cairo_restore(cr.get());
     }
-    cr.reset();
-    cairo_surface_flush(surface);
-    return true;
+}
+
+void Compositor::paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
+                             const std::vector<PixelBox>& boxes, bool whole) {
+    std::vector<PixelBox> inside;
+    for (const PixelBox& b : boxes)
+        if (PixelBox in = withinRows(b, rows); in.height > 0) inside.push_back(in);
+    // A surface of the stripe's own over its rows, in the stage's coordinates.
+    SurfacePtr surface(cairo_image_surface_create_for_data(
+        pixels.pixels + std::size_t(rows.top) * pixels.stride, formatOf(pixels), pixels.width,
+        rows.bottom - rows.top, pixels.stride));
+    cairo_surface_set_device_offset(surface.get(), 0, -rows.top);
+    paintBoxes(surface.get(), list, inside, whole);
+    cairo_surface_flush(surface.get());
 }
 
 void Compositor::paintOver(Bitmap& picture, const DrawList& list) {
@@ -131,6 +211,8 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box, b
         if (!q.bitmap || q.bitmap->width <= 0 || q.bitmap->height <= 0 || q.bitmap->pixels.empty() ||
             q.alpha <= 0)
             continue;
+        // A picture shrunk to nothing has no way back to its pixels.
+        if (std::abs(q.transform.determinant()) < kIdentityTolerance * kIdentityTolerance) continue;
         SurfacePtr source = surfaceOver(*q.bitmap);
         cairo_save(cr);
         if (q.clip) clipTo(cr, *q.clip);
@@ -143,9 +225,9 @@ void Compositor::paint(cairo_t* cr, const DrawList& list, const PixelBox& box, b
             double x0 = std::floor(on.x), y0 = std::floor(on.y);
             cairo_rectangle(cr, x0, y0, std::ceil(on.right()) - x0, std::ceil(on.bottom()) - y0);
             cairo_clip(cr);
-            cairo_matrix_t m = toCairo(q.transform);
-            cairo_transform(cr, &m);
             cairo_set_source_surface(cr, source.get(), 0, 0);
+            cairo_matrix_t m = samplingMatrix(q.transform, on);
+            cairo_pattern_set_matrix(cairo_get_source(cr), &m);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         }
         if (q.alpha >= 1) {

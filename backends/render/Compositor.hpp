@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "backends/render/CairoPaint.hpp"
 #include "backends/render/DrawList.hpp"
 #include "backends/render/FrameDamage.hpp"
+#include "backends/render/PaintWorkers.hpp"
+#include "backends/render/Stripes.hpp"
 
 namespace vimble {
 
@@ -24,6 +27,22 @@ struct PixelTarget {
 
 class Compositor {
 public:
+    // A stripe holds about this many changed pixels; a change of fewer than kFewestStripes
+    // stripes' worth stays on the caller's thread, as waking the threads would cost about what
+    // they save (measured at full HD: about 200,000 pixels, a tenth of the stage).
+    static constexpr std::size_t kPixelsPerStripe = 64 * 1024;
+    static constexpr std::size_t kFewestStripes = 3;
+
+    // paintThreads: threads of its own beside the caller's that composite large changes in
+    // horizontal stripes side by side, to the same bytes as one thread would; 0: the caller's alone.
+    explicit Compositor(unsigned paintThreads = 0, std::size_t pixelsPerStripe = kPixelsPerStripe);
+    // The threads of a game's compositor on this machine: up to three, none in a browser, whose
+    // threads all come from a pool made before main.
+    static unsigned defaultThreads();
+    ~Compositor();
+    Compositor(Compositor&&) noexcept;
+    Compositor& operator=(Compositor&&) noexcept;
+
     enum class Redraw {
         ChangedAreas,  // only where this list differs from the last one composited
         Whole,         // every pixel, as if nothing had been composited before
@@ -46,8 +65,18 @@ public:
 private:
     // The list over one box of the frame, clipped to it; over the background unless `over`.
     static void paint(cairo_t* cr, const DrawList& list, const PixelBox& box, bool over = false);
-    // Composites the changed areas of the list onto the surface; false when none changed.
-    bool paintChanges(cairo_surface_t* surface, const DrawList& list, int width, int height);
+    // The changed areas of the list composited onto the surface over the pixels; false when none
+    // changed.
+    bool paintChanges(cairo_surface_t* surface, const PixelTarget& pixels, const DrawList& list);
+    // The list over the boxes, each clipped to itself unless it is the whole surface.
+    static void paintBoxes(cairo_surface_t* surface, const DrawList& list, const std::vector<PixelBox>& boxes,
+                           bool whole);
+    // The boxes' parts inside the rows, composited through a surface over the rows alone.
+    static void paintStripe(const PixelTarget& pixels, const RowSpan& rows, const DrawList& list,
+                            const std::vector<PixelBox>& boxes, bool whole);
+
+    std::unique_ptr<PaintWorkers> workers_;  // none without threads of its own
+    std::size_t pixelsPerStripe_;
 
     Bitmap frame_;
     SurfacePtr surface_;

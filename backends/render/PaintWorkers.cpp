@@ -22,9 +22,18 @@ PaintWorkers::~PaintWorkers() {
 }
 
 unsigned PaintWorkers::defaultThreads() {
-    constexpr unsigned kMaxThreads = 3;
     unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? std::min(kMaxThreads, cores - 1) : 0;
+#ifdef __EMSCRIPTEN__
+    // A browser's threads come from a pool made before main, sized for three paint threads: one
+    // asked for beyond it would start only once main returned.
+    return cores > 1 ? std::min(3u, cores - 1) : 0;
+#else
+    // Half the cores: a phone's big ones, leaving the rest to the game, the sound and the system.
+    // Past five the first draws of the screens gain nothing more (measured on 15 cores), while each
+    // thread holds its stack.
+    constexpr unsigned kMaxThreads = 5;
+    return std::min(kMaxThreads, cores / 2);
+#endif
 }
 
 void PaintWorkers::drain(std::unique_lock<std::mutex>& lock) {

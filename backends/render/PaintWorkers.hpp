@@ -27,7 +27,7 @@ public:
     // The threads beside the caller's.
     unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
 
-    // Threads a renderer uses on this machine: a phone's few cores, leaving one to the game.
+    // Threads beside the caller's that a renderer or a compositor uses on this machine.
     static unsigned defaultThreads();
 
 private:

@@ -26,7 +26,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    Compositor compositor_;
+    Compositor compositor_{Compositor::defaultThreads()};
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;

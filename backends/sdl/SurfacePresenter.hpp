@@ -34,7 +34,7 @@ private:
     void copyFromFrame(const DrawList& list, SDL_Surface* surface);
 
     SDL_Window* window_;
-    Compositor compositor_;
+    Compositor compositor_{Compositor::defaultThreads()};
     SDL_Surface* surface_ = nullptr;  // the window's, as last seen: another one holds nothing yet
     bool pushWhole_ = true;
     std::uint64_t shown_ = 0;  // copying: the frame version the window holds
