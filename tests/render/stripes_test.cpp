@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 
 #include "backends/render/CairoPaint.hpp"
@@ -91,17 +92,19 @@ private:
 
 int differingBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n, bool alphaUsed) {
     int wrong = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        bool w = (alphaUsed || i % 4 != 3) && a[i] != b[i];
-        if (w && wrong < 20)
-            fprintf(stderr, "px %zu,%zu c%zu %d vs %d\n", (i / 4) % 240, i / 4 / 240, i % 4, a[i], b[i]);
-        wrong += w;
-    }
+    for (std::size_t i = 0; i < n; ++i) wrong += (alphaUsed || i % 4 != 3) && a[i] != b[i];
     return wrong;
 }
 
 TEST(StripedCompositing, IsTheFrameOneThreadComposites) {
-    for (unsigned threads : {1u, 3u, 6u}) {
+#ifdef __EMSCRIPTEN__
+    // The browser's threads come from a pool of eight made before main: two compositors of six
+    // would wait for threads that never start.
+    const std::initializer_list<unsigned> threadCounts = {1u, 3u};
+#else
+    const std::initializer_list<unsigned> threadCounts = {1u, 3u, 6u};
+#endif
+    for (unsigned threads : threadCounts) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         StripedScene scene;
         Compositor striped(threads, 1000), into(threads, 1000), alone;
