@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
+
+class CLASS_big_woodbox_table;
 
 class Challenge : public virtual GameRoot, public ChallengeRecord {
 public:
@@ -90,6 +93,15 @@ public:
 private:
     // randomRange_inclusive stored into an integer.
     std::int32_t draw(double min, double max);
+    // The tilt of the next big box built: 3 to 10 degrees, clockwise and not in turn.
+    double drawBoxTilt();
+    // The tilts of the next four boxes, as they would be drawn now, without drawing them.
+    std::vector<double> lookAheadTilts();
+    std::unique_ptr<CLASS_big_woodbox_table> newTiltedBox(std::int32_t index, double tilt);
+    // Hidden copies of the next question's boxes and shadows at the tilts they will get, painted
+    // ahead while the boxes are on their way, and checked each frame (challenge/CrossTable.cpp).
+    void prepareComingBoxes();
+    void dropComingBoxes();
 
     bool keyboardFingerDown_ = false;
     Point keyboardFinger_;

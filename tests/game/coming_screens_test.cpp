@@ -1,12 +1,13 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
-// Likewise the consent panel behind the terms, and the deck's small boxes, which a swipe shows one
-// by one.
+// Likewise the consent panel behind the terms, the deck's small boxes, which a swipe shows one
+// by one, and the next question's big boxes at the tilts they will get.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "PlayerMoves.hpp"
+#include "TableScene.hpp"
 #include "challenge/AnswerDeck.hpp"
 #include "runtime/extensions/SimulatedBilling.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
@@ -146,6 +147,32 @@ TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
                             CLASS_mini_woodbox_deck::instanceName(entered)),
                   nullptr);
         EXPECT_FALSE(drawn.count(CLASS_mini_woodbox_deck::instanceName(entered))) << "box " << entered;
+    }
+}
+
+// A new question's boxes and shadows take the pictures of copies painted at their tilts while the
+// boxes were on their way, also when something else drew from the random source in between (a
+// firefly cluster); looking the tilts up draws nothing the game would not have drawn.
+TEST(ComingScreens, ANewQuestionDrawsItsValuesAlone) {
+    for (bool drawInBetween : {false, true}) {
+        TableScene t({.width = 540, .height = 960});
+        DrawnFrames frames(t.game);
+        frames.run(100);
+        Random untouched = t.game.runtime().random();
+        t.root.PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+        Random after = t.game.runtime().random();
+        ASSERT_EQ(after.next(), untouched.next()) << "no tilt drawn yet";
+        std::set<std::string> drawn;
+        for (int frame = 0; frame < 30 && !t.box(0); ++frame) {
+            if (drawInBetween && frame == 4) t.game.runtime().random().next();
+            drawn = frames.step();
+        }
+        ASSERT_NE(t.box(0), nullptr);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_FALSE(drawn.count(CLASS_big_woodbox_table::instanceName(n))) << n << " " << drawInBetween;
+            EXPECT_FALSE(drawn.count("SHADOW_BIG_WOODBOX" + std::to_string(n))) << n << " " << drawInBetween;
+        }
+        EXPECT_EQ(t.game.find("COMING_WOODBOXES"), nullptr) << "dropped as the boxes come";
     }
 }
 
