@@ -23,6 +23,13 @@ void POPUP_out_of_stars::onFirstShown() {
     root_.motion().to(box(), kRise, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
     onClick("UI_box/btn_continue", [this] { Launch_Ad_Video(); });
     onClick("UI_box/btn_quit", [this] { quit(); });
+    // "continue" asks for a video over the loading circle (the desktop build has none).
+    if (!root_.shell().isWin()) root_.monetisation().prepareLoadingCircle();
+}
+
+void POPUP_out_of_stars::kill() {
+    root_.monetisation().dropPreparedLoadingCircle();
+    slideAwayUp();
 }
 
 void POPUP_out_of_stars::Launch_Ad_Video() {
@@ -47,6 +54,7 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
 
 void POPUP_out_of_stars::removeallchild() {
     root_.monetisation().KILL_POPUP_IAP();
+    root_.monetisation().dropPreparedLoadingCircle();
     DimmedPopup::removeallchild();
 }
 

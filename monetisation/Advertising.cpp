@@ -3,6 +3,8 @@
 #include "data/Data.hpp"
 #include "monetisation/LoadingCircle.hpp"
 #include "monetisation/Monetisation.hpp"
+#include "runtime/art/ArtLibrary.hpp"
+#include "shell/ComingScreen.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kListenerKey = "GAME_root.advertising";
 constexpr std::int32_t kTicksBetweenShows = 20;
 constexpr Ms kClockTick{1000};
+constexpr const char* kComingLoadingCircle = "COMING_LOADING_CIRCLE";
+constexpr const char* kLoadingCircleArt = "icon_rotate_loading";
 
 // Reads the top-level "error_code" of a payload as it is written there: a number is kept as its text,
 // as a code past 64 bits would otherwise come back wrong or rounded.
@@ -176,7 +180,22 @@ void Monetisation::onPause_AD_SDK() {
 }
 
 void Monetisation::CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std::string& message) {
+    // The copy goes in the step the circle is built, which takes its pictures over.
+    dropPreparedLoadingCircle();
     constructNamed<POPUP_circle_loader_screen>(WhenPresent::Nothing, seconds, message);
+}
+
+void Monetisation::prepareLoadingCircle() {
+    // Its circle alone, placed as the overlay places it: the overlay's set-up starts its clock and
+    // its turning, and its text is drawn as it shows.
+    ComingScreen& coming = shell().comingScreen(kComingLoadingCircle);
+    if (coming.numChildren() == 0)
+        POPUP_circle_loader_screen::placeCircle(coming.addChild(runtime().art().build(kLoadingCircleArt)),
+                                                DEVICE_RATIO, stageRef());
+}
+
+void Monetisation::dropPreparedLoadingCircle() {
+    shell().dropComingScreen(kComingLoadingCircle);
 }
 
 }  // namespace vimble

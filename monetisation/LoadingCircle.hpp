@@ -22,6 +22,8 @@ public:
     void removeallchild() override;
     // The backdrop over the stage; the circle, twice the ratio, and its text in the middle.
     void layout() override;
+    // Where the circle stands, for the overlay and for the copy painted before it shows.
+    static void placeCircle(Element& circle, double ratio, const Stage& stage);
     bool isPopup() const override { return true; }
 
 protected:

@@ -176,5 +176,21 @@ TEST(ComingScreens, ANewQuestionDrawsItsValuesAlone) {
     }
 }
 
+// The loading circle over a continue's video is painted while the out-of-stars popup waits: asking
+// for the video draws the circle's text alone.
+TEST(ComingScreens, AContinueShowsTheLoadingCircleDrawingItsTextAlone) {
+    GameHarness game({.width = 540, .height = 960, .platform = "AND-test"});
+    DrawnFrames frames(game);
+    passTermsScreen(game);
+    game.root().I_C = true;
+    startChallenge(game);
+    loseAllStars(game);
+    frames.run(kPanelsSettled);
+    std::set<std::string> drawn = frames.tap("POPUP_OUT_OF_STARS/UI_box/btn_continue");
+    ASSERT_NE(game.find("popup_circle_loader_screen"), nullptr);
+    EXPECT_FALSE(drawsAnyOf(drawn, {"disc", "arc"}));
+    EXPECT_EQ(game.find("COMING_LOADING_CIRCLE"), nullptr) << "dropped as the circle shows";
+}
+
 }  // namespace
 }  // namespace vimble::testing
