@@ -4,16 +4,25 @@
 #include "challenge/Challenge.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/motion/Motion.hpp"
+#include "shell/ComingScreen.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 namespace {
 
 constexpr Ms kLifeBeforeExit{1000};
+constexpr const char* kLostStarArt = "BAD_ANSWER_big_anim";  // the copy's name, after its art
+constexpr const char* kComingLostStar = "COMING_LOST_STAR";
+
+// Where the badge or star rises to, above the circle at its resting size.
+double risenY(const Element& circle) {
+    return circle.y - 0.75 * circle.height();
+}
 
 // The badge or star rises above the circle while it fades.
 void riseAndFade(Motion& motion, Element& badge, const Element& circle) {
-    motion.to(badge, Ms{800}, {{Prop::Y, circle.y - 0.75 * circle.height()}}, {.ease = Ease::QuartOut});
+    motion.to(badge, Ms{800}, {{Prop::Y, risenY(circle)}}, {.ease = Ease::QuartOut});
     motion.to(badge, Ms{1500}, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
 }
 
@@ -58,16 +67,13 @@ BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GameRoot& root) : GameElement(root, "BA
     mouseEnabled = mouseChildren = false;
 }
 
-void BAD_ANSWER_big_anim::onFirstShown() {
-    Motion& motion = root_.motion();
-    const double ratio = root_.DEVICE_RATIO;
-    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    root_.presentation().PlaySoundFX_LOOSE_STAR();
-    Element& circle = part("Circle_anim");
-    Element& star = part("STAR");
-    Element& left = part("RED_GRADIENT_LEFT");
-    Element& right = part("RED_GRADIENT_RIGHT");
-    centreOnStage(circle, ratio, root_.stageRef());
+void BAD_ANSWER_big_anim::placeParts(Element& burst, double ratio, const Stage& stage) {
+    const double W = stage.stageWidth(), H = stage.stageHeight();
+    Element& circle = *burst.getChildByName("Circle_anim");
+    Element& star = *burst.getChildByName("STAR");
+    Element& left = *burst.getChildByName("RED_GRADIENT_LEFT");
+    Element& right = *burst.getChildByName("RED_GRADIENT_RIGHT");
+    centreOnStage(circle, ratio, stage);
     star.scaleX = star.scaleY = ratio;
     star.x = W / 2;
     star.y = circle.y - circle.height() / 2;
@@ -80,8 +86,19 @@ void BAD_ANSWER_big_anim::onFirstShown() {
     left.setHeight(H);
     left.y = 0;
     left.x = -left.width() / 2;
+}
 
-    riseAndFade(motion, star, circle);
+void BAD_ANSWER_big_anim::onFirstShown() {
+    Motion& motion = root_.motion();
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth();
+    root_.presentation().PlaySoundFX_LOOSE_STAR();
+    placeParts(*this, ratio, root_.stageRef());
+    Element& circle = part("Circle_anim");
+    Element& left = part("RED_GRADIENT_LEFT");
+    Element& right = part("RED_GRADIENT_RIGHT");
+
+    riseAndFade(motion, part("STAR"), circle);
     const double leftOut = left.x, rightOut = right.x;
     motion.to(left, Ms{400}, {{Prop::X, 0}}, {.ease = Ease::QuartOut});
     motion.to(right, Ms{400}, {{Prop::X, W}},
@@ -102,12 +119,39 @@ void BAD_ANSWER_big_anim::kill() {
     shrinkOut(*this, root_.motion(), part("Circle_anim"));
 }
 
+void BAD_ANSWER_big_anim::removeallchild() {
+    // The next star lost finds its pictures painted: the copy built now takes these as they go.
+    if (root_.challenge().challengeInPlay()) root_.challenge().prepareLostStar();
+    GameElement::removeallchild();
+}
+
 void Challenge::CONSTRUCT_GOOD_ANSWER_ANIM() {
     constructNamed<GOOD_ANSWER_big_anim>(WhenPresent::Nothing);
 }
 
 void Challenge::CONSTRUCT_BAD_ANSWER_ANIM() {
+    // The copy goes in the step the burst is built, which takes its pictures over.
+    dropPreparedLostStar();
     constructNamed<BAD_ANSWER_big_anim>(WhenPresent::Nothing);
+}
+
+void LostStarAhead::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    BAD_ANSWER_big_anim::placeParts(*this, ratio, root_.stageRef());
+    Element& circle = part("Circle_anim");
+    part("STAR").y = risenY(circle);
+    part("RED_GRADIENT_LEFT").x = 0;
+    part("RED_GRADIENT_RIGHT").x = root_.stageRef().stageWidth();
+    circle.scaleX = circle.scaleY = 2 * ratio;
+}
+
+void Challenge::prepareLostStar() {
+    ComingScreen& coming = shell().comingScreen(kComingLostStar);
+    if (coming.numChildren() == 0) coming.add<LostStarAhead>(kLostStarArt, *this);
+}
+
+void Challenge::dropPreparedLostStar() {
+    shell().dropComingScreen(kComingLostStar);
 }
 
 }  // namespace vimble

@@ -66,6 +66,11 @@ public:
     void CONSTRUCT_BLOCK_FREEBAR_LEVEL();
     void CONSTRUCT_GOOD_ANSWER_ANIM();
     void CONSTRUCT_BAD_ANSWER_ANIM();
+    // While a question is posed: the lost star's burst as a coming screen, so losing a star draws
+    // almost nothing; dropped when the burst shows or the challenge leaves play
+    // (challenge/AnswerAnimations.cpp).
+    void prepareLostStar();
+    void dropPreparedLostStar();
 
     // --- challenge screens and main menu (challenge/ChallengeLauncher.cpp, Blackboard.cpp, ...)
     void ACTIONPHASE_GAME_LAUNCHER();

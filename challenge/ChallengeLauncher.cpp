@@ -95,6 +95,7 @@ void Challenge::tearDownChallengeScreen() {
         if (auto* shadow = find<SHADOW_big_woodbox>(i)) removeChild(*shadow);
     }
     dropComingBoxes();
+    dropPreparedLostStar();
 }
 
 }  // namespace vimble

@@ -95,6 +95,7 @@ void Challenge::CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index) {
     GLB_NEW_QUESTION_LAUNCHED = false;
     // In the same step as the boxes, which take the copies' pictures over.
     dropComingBoxes();
+    if (challengeInPlay()) prepareLostStar();
     auto box = newTiltedBox(index, drawBoxTilt());
     if (index >= 0 && static_cast<size_t>(index) < GLB_ARRAY_SUFFLED_ANSWER.size())
         box->Value_num = GLB_ARRAY_SUFFLED_ANSWER[static_cast<size_t>(index)];

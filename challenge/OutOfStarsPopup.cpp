@@ -13,6 +13,8 @@ namespace vimble {
 namespace {
 constexpr Ms kRise{500};
 constexpr Ms kRiseDelay{500};
+constexpr Ms kLostStarAfterContinue{1000};
+constexpr const char* kPrepareLostStar = "prepareLostStar";
 }  // namespace
 
 void POPUP_out_of_stars::onFirstShown() {
@@ -45,6 +47,11 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
         // question on the board.
         root_.monetisation().callAdFor("CONTINUE_CHALLENGE", [&root = root_] {
             if (auto* popup = root.find<POPUP_out_of_stars>()) popup->kill();
+            // Back in play on the same question, where a star may be lost again: once the popup
+            // has gone and the play under it is shown again, from the pictures it left in the pool.
+            root.motion().delayedCall(kLostStarAfterContinue, kPrepareLostStar, [&root] {
+                if (root.challenge().challengeInPlay()) root.challenge().prepareLostStar();
+            });
         });
         return;
     }

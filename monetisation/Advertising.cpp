@@ -3,7 +3,6 @@
 #include "data/Data.hpp"
 #include "monetisation/LoadingCircle.hpp"
 #include "monetisation/Monetisation.hpp"
-#include "runtime/art/ArtLibrary.hpp"
 #include "shell/ComingScreen.hpp"
 #include "shell/Shell.hpp"
 
@@ -15,7 +14,7 @@ constexpr const char* kListenerKey = "GAME_root.advertising";
 constexpr std::int32_t kTicksBetweenShows = 20;
 constexpr Ms kClockTick{1000};
 constexpr const char* kComingLoadingCircle = "COMING_LOADING_CIRCLE";
-constexpr const char* kLoadingCircleArt = "icon_rotate_loading";
+constexpr const char* kLoadingCircleArt = "icon_rotate_loading";  // the copy's name, after its art
 
 // Reads the top-level "error_code" of a payload as it is written there: a number is kept as its text,
 // as a code past 64 bits would otherwise come back wrong or rounded.
@@ -186,12 +185,8 @@ void Monetisation::CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std
 }
 
 void Monetisation::prepareLoadingCircle() {
-    // Its circle alone, placed as the overlay places it: the overlay's set-up starts its clock and
-    // its turning, and its text is drawn as it shows.
     ComingScreen& coming = shell().comingScreen(kComingLoadingCircle);
-    if (coming.numChildren() == 0)
-        POPUP_circle_loader_screen::placeCircle(coming.addChild(runtime().art().build(kLoadingCircleArt)),
-                                                DEVICE_RATIO, stageRef());
+    if (coming.numChildren() == 0) coming.add<LoadingCircleAhead>(kLoadingCircleArt, *this);
 }
 
 void Monetisation::dropPreparedLoadingCircle() {

@@ -36,6 +36,10 @@ void POPUP_circle_loader_screen::placeCircle(Element& circle, double ratio, cons
     circle.y = stage.stageHeight() / 2.0;
 }
 
+void LoadingCircleAhead::layout() {
+    POPUP_circle_loader_screen::placeCircle(*this, root_.DEVICE_RATIO, root_.stageRef());
+}
+
 void POPUP_circle_loader_screen::onFirstShown() {
     if (msg_injected) partAs<TextField>("msg_txt").setText(*msg_injected);
     part("bg_black_transparent").alpha = 0.6;

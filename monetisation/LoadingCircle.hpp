@@ -33,4 +33,12 @@ private:
     void turn();
 };
 
+// The loading circle alone, placed as the overlay places it, never shown itself: painted while the
+// out-of-stars popup waits for "continue". Unlike the overlay, its set-up starts no clock.
+class LoadingCircleAhead : public GameElement {
+public:
+    explicit LoadingCircleAhead(GameRoot& root) : GameElement(root, "icon_rotate_loading") {}
+    void layout() override;
+};
+
 }  // namespace vimble

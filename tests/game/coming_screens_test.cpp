@@ -1,7 +1,8 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
 // Likewise the consent panel behind the terms, the deck's small boxes, which a swipe shows one
-// by one, and the next question's big boxes at the tilts they will get.
+// by one, the next question's big boxes at the tilts they will get, the lost star's burst and the
+// loading circle of a continue.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -190,6 +191,26 @@ TEST(ComingScreens, AContinueShowsTheLoadingCircleDrawingItsTextAlone) {
     ASSERT_NE(game.find("popup_circle_loader_screen"), nullptr);
     EXPECT_FALSE(drawsAnyOf(drawn, {"disc", "arc"}));
     EXPECT_EQ(game.find("COMING_LOADING_CIRCLE"), nullptr) << "dropped as the circle shows";
+}
+
+// The lost star's burst is painted while a question is posed: the first star lost, and one lost
+// long after it (the pool has let the last burst's pictures go), draw none of its pictures.
+TEST(ComingScreens, LosingAStarDrawsNoneOfTheBurstsPictures) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    passTermsScreen(game);
+    frames.tap("BTN_start_challenge");
+    frames.run(kCountdown + kBoxesBuilt + 500);
+    for (int lost = 1; lost <= 2; ++lost) {
+        Point c = centreOf(game, "THUMB_woodbox_big_0");
+        game.press(c.x, c.y);
+        game.release(c.x, c.y);
+        std::set<std::string> drawn = frames.step();
+        ASSERT_EQ(game.root().GLB_STAR_CHANCE, 3 - lost);
+        EXPECT_FALSE(drawsAnyOf(drawn, {"Circle_anim", "STAR", "RED_GRADIENT_LEFT", "RED_GRADIENT_RIGHT"}))
+            << "star lost " << lost;
+        frames.run(3000);
+    }
 }
 
 }  // namespace
