@@ -13,6 +13,7 @@ namespace vimble {
 namespace {
 constexpr Ms kRise{500};
 constexpr Ms kRiseDelay{500};
+constexpr Ms kLoadingCircleAfterRise{250};
 constexpr Ms kLostStarAfterContinue{1000};
 constexpr const char* kPrepareLostStar = "prepareLostStar";
 }  // namespace
@@ -22,11 +23,17 @@ void POPUP_out_of_stars::onFirstShown() {
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // Below the bottom edge, then up to the middle.
     box().y = stageBottom() + box().height();
-    root_.motion().to(box(), kRise, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
+    // Risen and still, it waits for a press: "continue" asks for a video over the loading circle
+    // (the desktop build has none), painted meanwhile rather than beside the star lost and the rise.
+    root_.motion().to(box(), kRise, {{Prop::Y, 0}},
+                      {.ease = Ease::BackOut, .delay = kRiseDelay, .onComplete = [this] {
+                           if (root_.shell().isWin()) return;
+                           root_.motion().delayedCall(
+                               kLoadingCircleAfterRise, "prepareLoadingCircle",
+                               [this] { root_.monetisation().prepareLoadingCircle(); }, this);
+                       }});
     onClick("UI_box/btn_continue", [this] { Launch_Ad_Video(); });
     onClick("UI_box/btn_quit", [this] { quit(); });
-    // "continue" asks for a video over the loading circle (the desktop build has none).
-    if (!root_.shell().isWin()) root_.monetisation().prepareLoadingCircle();
 }
 
 void POPUP_out_of_stars::kill() {
