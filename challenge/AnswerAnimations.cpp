@@ -67,16 +67,20 @@ BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GameRoot& root) : GameElement(root, "BA
     mouseEnabled = mouseChildren = false;
 }
 
-void BAD_ANSWER_big_anim::placeParts(Element& burst, double ratio, const Stage& stage) {
-    const double W = stage.stageWidth(), H = stage.stageHeight();
-    Element& circle = *burst.getChildByName("Circle_anim");
-    Element& star = *burst.getChildByName("STAR");
-    Element& left = *burst.getChildByName("RED_GRADIENT_LEFT");
-    Element& right = *burst.getChildByName("RED_GRADIENT_RIGHT");
+void BAD_ANSWER_big_anim::placeCircleAndStar(Element& circle, Element& star, double ratio,
+                                             const Stage& stage) {
     centreOnStage(circle, ratio, stage);
     star.scaleX = star.scaleY = ratio;
-    star.x = W / 2;
+    star.x = stage.stageWidth() / 2.0;
     star.y = circle.y - circle.height() / 2;
+}
+
+void BAD_ANSWER_big_anim::placeParts() {
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
+    placeCircleAndStar(part("Circle_anim"), part("STAR"), ratio, root_.stageRef());
+    Element& left = part("RED_GRADIENT_LEFT");
+    Element& right = part("RED_GRADIENT_RIGHT");
     // The right band is the left one mirrored; each starts half out of the screen at its edge.
     right.scaleX = -ratio, right.scaleY = ratio;
     right.setHeight(H);
@@ -93,7 +97,7 @@ void BAD_ANSWER_big_anim::onFirstShown() {
     const double ratio = root_.DEVICE_RATIO;
     const double W = root_.stageRef().stageWidth();
     root_.presentation().PlaySoundFX_LOOSE_STAR();
-    placeParts(*this, ratio, root_.stageRef());
+    placeParts();
     Element& circle = part("Circle_anim");
     Element& left = part("RED_GRADIENT_LEFT");
     Element& right = part("RED_GRADIENT_RIGHT");
@@ -135,13 +139,19 @@ void Challenge::CONSTRUCT_BAD_ANSWER_ANIM() {
     constructNamed<BAD_ANSWER_big_anim>(WhenPresent::Nothing);
 }
 
+LostStarAhead::LostStarAhead(GameRoot& root) : GameElement(root, "BAD_ANSWER_big_anim") {
+    // The red bands are two plain gradients, quick to draw as the burst shows: kept, they would take
+    // 3.4 MB at full HD from the pictures the pool keeps for the good answer's burst.
+    removeChild(part("RED_GRADIENT_LEFT"));
+    removeChild(part("RED_GRADIENT_RIGHT"));
+}
+
 void LostStarAhead::layout() {
     const double ratio = root_.DEVICE_RATIO;
-    BAD_ANSWER_big_anim::placeParts(*this, ratio, root_.stageRef());
     Element& circle = part("Circle_anim");
-    part("STAR").y = risenY(circle);
-    part("RED_GRADIENT_LEFT").x = 0;
-    part("RED_GRADIENT_RIGHT").x = root_.stageRef().stageWidth();
+    Element& star = part("STAR");
+    BAD_ANSWER_big_anim::placeCircleAndStar(circle, star, ratio, root_.stageRef());
+    star.y = risenY(circle);
     circle.scaleX = circle.scaleY = 2 * ratio;
 }
 

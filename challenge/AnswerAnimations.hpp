@@ -22,20 +22,24 @@ public:
     explicit BAD_ANSWER_big_anim(GameRoot& root);
     void kill() override;
     void removeallchild() override;
-    // Where the parts of a burst (this one's, or its copy's) start, the circle at its resting size.
-    static void placeParts(Element& burst, double ratio, const Stage& stage);
+    // Where its circle and star start (the circle at its resting size), and its copy's.
+    static void placeCircleAndStar(Element& circle, Element& star, double ratio, const Stage& stage);
 
 protected:
     void onFirstShown() override;
+
+private:
+    void placeParts();
 };
 
-// The lost star's burst as its first frame shows it, never shown itself: painted ahead while a
-// question is posed, so the burst takes its pictures. Its set-up plays nothing.
+// The lost star's circle and star as the burst's first frame shows them, never shown themselves:
+// painted ahead while a question is posed, so the burst takes their pictures. Its set-up plays
+// nothing.
 class LostStarAhead : public GameElement {
 public:
-    explicit LostStarAhead(GameRoot& root) : GameElement(root, "BAD_ANSWER_big_anim") {}
-    // The circle at twice its size (the burst pops in from any scale near it), the star risen and
-    // the bands at the edges: each is drawn where it comes to rest.
+    explicit LostStarAhead(GameRoot& root);
+    // The circle at twice its size (the burst pops in from any scale near it) and the star risen,
+    // where it is drawn as it comes to rest.
     void layout() override;
 };
 

@@ -1,7 +1,7 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
 // Likewise the consent panel behind the terms, the deck's small boxes, which a swipe shows one
-// by one, the next question's big boxes at the tilts they will get, the lost star's burst and the
+// by one, the next question's big boxes at the tilts they will get, the lost star's circle and the
 // loading circle of a continue.
 #include <gtest/gtest.h>
 
@@ -193,9 +193,9 @@ TEST(ComingScreens, AContinueShowsTheLoadingCircleDrawingItsTextAlone) {
     EXPECT_EQ(game.find("COMING_LOADING_CIRCLE"), nullptr) << "dropped as the circle shows";
 }
 
-// The lost star's burst is painted while a question is posed: the first star lost, and one lost
-// long after it (the pool has let the last burst's pictures go), draw none of its pictures.
-TEST(ComingScreens, LosingAStarDrawsNoneOfTheBurstsPictures) {
+// The lost star's circle and star are painted while a question is posed: the first star lost, and
+// one lost long after it (the pool has let the last burst's pictures go), draw neither.
+TEST(ComingScreens, LosingAStarDrawsNeitherItsCircleNorItsStar) {
     GameHarness game({.width = 540, .height = 960});
     DrawnFrames frames(game);
     passTermsScreen(game);
@@ -207,8 +207,7 @@ TEST(ComingScreens, LosingAStarDrawsNoneOfTheBurstsPictures) {
         game.release(c.x, c.y);
         std::set<std::string> drawn = frames.step();
         ASSERT_EQ(game.root().GLB_STAR_CHANCE, 3 - lost);
-        EXPECT_FALSE(drawsAnyOf(drawn, {"Circle_anim", "STAR", "RED_GRADIENT_LEFT", "RED_GRADIENT_RIGHT"}))
-            << "star lost " << lost;
+        EXPECT_FALSE(drawsAnyOf(drawn, {"Circle_anim", "STAR"})) << "star lost " << lost;
         frames.run(3000);
     }
 }
