@@ -14,6 +14,10 @@ namespace {
 constexpr Ms kLifeBeforeExit{1000};
 constexpr const char* kLostStarArt = "BAD_ANSWER_big_anim";  // the copy's name, after its art
 constexpr const char* kComingLostStar = "COMING_LOST_STAR";
+// The copy's circle, a fifth smaller than the burst pops in at: its first frames are that picture
+// stretched a little, as any picture growing or shrinking is, and it holds a third less memory
+// (2.9 MB at full HD) beside the pictures the pool keeps.
+constexpr double kLostStarCircleAhead = 1.6;
 
 // Where the badge or star rises to, above the circle at its resting size.
 double risenY(const Element& circle) {
@@ -152,7 +156,7 @@ void LostStarAhead::layout() {
     Element& star = part("STAR");
     BAD_ANSWER_big_anim::placeCircleAndStar(circle, star, ratio, root_.stageRef());
     star.y = risenY(circle);
-    circle.scaleX = circle.scaleY = 2 * ratio;
+    circle.scaleX = circle.scaleY = kLostStarCircleAhead * ratio;
 }
 
 void Challenge::prepareLostStar() {

@@ -38,7 +38,7 @@ private:
 class LostStarAhead : public GameElement {
 public:
     explicit LostStarAhead(GameRoot& root);
-    // The circle at twice its size (the burst pops in from any scale near it) and the star risen,
+    // The circle near twice its size (the burst pops in from any scale near it) and the star risen,
     // where it is drawn as it comes to rest.
     void layout() override;
 };

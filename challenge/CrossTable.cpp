@@ -30,7 +30,10 @@ void Challenge::PROCESS_CONSTRUCT_WOOD_BOX_PLATE() {
         if (auto* box = find<CLASS_big_woodbox_table>(n)) box->kill();
         if (auto* shadow = find<SHADOW_big_woodbox>(n)) removeChild(*shadow);
     }
-    prepareComingBoxes();
+    // From the next frame on, beside less than this one draws (the expression, the last burst).
+    dropComingBoxes();
+    stageRef().addEventListener(EventType::EnterFrame, kComingBoxes,
+                                [this](Event&) { prepareComingBoxes(); });
     for (int n = 0; n < kBoxes; ++n)
         motion().delayedCall(kBoxesAfterLaunch, "CONSTRUCT_WOOD_BOX_PLATE",
                              [this, n] { CONSTRUCT_WOOD_BOX_PLATE(n); });
@@ -56,9 +59,6 @@ void Challenge::prepareComingBoxes() {
         coming.addChild(newTiltedBox(n, tilts[static_cast<size_t>(n)])).layout();
         coming.add<SHADOW_big_woodbox>(SHADOW_big_woodbox::instanceName(n), *this, n);
     }
-    if (!stageRef().hasEventListener(EventType::EnterFrame, kComingBoxes))
-        stageRef().addEventListener(EventType::EnterFrame, kComingBoxes,
-                                    [this](Event&) { prepareComingBoxes(); });
 }
 
 void Challenge::dropComingBoxes() {
