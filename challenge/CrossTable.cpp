@@ -52,13 +52,16 @@ void Challenge::prepareComingBoxes() {
     };
     bool same = true;
     for (int n = 0; n < kBoxes; ++n) same = same && tiltOf(n) == tilts[static_cast<size_t>(n)];
-    if (same) return;
-    shell().dropComingScreen(kComingBoxes);
-    ComingScreen& coming = shell().comingScreen(kComingBoxes);
-    for (int n = 0; n < kBoxes; ++n) {
-        coming.addChild(newTiltedBox(n, tilts[static_cast<size_t>(n)])).layout();
-        coming.add<SHADOW_big_woodbox>(SHADOW_big_woodbox::instanceName(n), *this, n);
+    if (!same) {
+        shell().dropComingScreen(kComingBoxes);
+        ComingScreen& coming = shell().comingScreen(kComingBoxes);
+        for (int n = 0; n < kBoxes; ++n) {
+            coming.addChild(newTiltedBox(n, tilts[static_cast<size_t>(n)])).layout();
+            coming.add<SHADOW_big_woodbox>(SHADOW_big_woodbox::instanceName(n), *this, n);
+        }
     }
+    // The lost star's circle too, the first time: painted after the boxes, before a finger comes.
+    if (challengeInPlay()) prepareLostStar();
 }
 
 void Challenge::dropComingBoxes() {
@@ -95,7 +98,6 @@ void Challenge::CONSTRUCT_WOOD_BOX_PLATE(std::int32_t index) {
     GLB_NEW_QUESTION_LAUNCHED = false;
     // In the same step as the boxes, which take the copies' pictures over.
     dropComingBoxes();
-    if (challengeInPlay()) prepareLostStar();
     auto box = newTiltedBox(index, drawBoxTilt());
     if (index >= 0 && static_cast<size_t>(index) < GLB_ARRAY_SUFFLED_ANSWER.size())
         box->Value_num = GLB_ARRAY_SUFFLED_ANSWER[static_cast<size_t>(index)];
