@@ -11,9 +11,9 @@
 #include "backends/render/ScreenFramer.hpp"
 #include "challenge/QuestionTimer.hpp"
 #include "challenge/WoodBoxes.hpp"
+#include "game/GAME_root.hpp"
 #include "runtime/art/ArtLibrary.hpp"
 #include "runtime/core/GameFiles.hpp"
-#include "game/GAME_root.hpp"
 
 namespace vimble {
 namespace {
@@ -172,6 +172,51 @@ void BM_AnswerBurstLeaving(benchmark::State& state) {
     reportFloor(state, screen);
 }
 BENCHMARK(BM_AnswerBurstLeaving)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The frame a new question's boxes come in, 0.2 s after the last ones went, their copies painted
+// ahead in between: it draws their values. Timed by the wall clock, as the paint threads draw too;
+// `redrawn` counts that frame's pictures.
+void BM_NewQuestionFrame(benchmark::State& state) {
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int redrawn = 0;
+    for (auto _ : state) {
+        if (auto* timer = screen.root->find<CHRONO_timer>()) timer->RESET_INIT_CHRONO_TIMER();
+        screen.root->challenge().CHALLENGE_LAUNCHER();
+        for (int n = 0; n < 30; ++n) {
+            const bool boxesComing = !screen.root->find<CLASS_big_woodbox_table>(0);
+            const auto started = TraceClock::now();
+            screen.frame();
+            if (boxesComing && screen.root->find<CLASS_big_woodbox_table>(0)) {
+                state.SetIterationTime(msBetween(started, TraceClock::now()) / 1000);
+                redrawn = screen.backend->renderer().rasterisedLastBuild();
+                break;
+            }
+        }
+    }
+    state.counters["redrawn"] = redrawn;
+}
+BENCHMARK(BM_NewQuestionFrame)
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The frame a star is lost in, the burst over the question: painted while the question was posed,
+// it draws none of its pictures.
+void BM_StarLostFrame(benchmark::State& state) {
+    ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (auto* timer = screen.root->find<CHRONO_timer>()) timer->RESET_INIT_CHRONO_TIMER();
+        screen.root->GLB_STAR_CHANCE = 3;
+        for (int n = 0; n < 150; ++n) screen.frame();  // the last burst gone, its copy painted again
+        screen.root->challenge().loseStarChance(false);
+        state.ResumeTiming();
+        screen.frame();
+    }
+    reportFloor(state, screen);
+}
+BENCHMARK(BM_StarLostFrame)->Args({1080, 1920})->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OutOfStarsScreenFrame(benchmark::State& state) {
     ChallengeScreen screen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

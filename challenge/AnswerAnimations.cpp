@@ -4,16 +4,29 @@
 #include "challenge/Challenge.hpp"
 #include "presentation/Presentation.hpp"
 #include "runtime/motion/Motion.hpp"
+#include "shell/ComingScreen.hpp"
+#include "shell/Shell.hpp"
 
 namespace vimble {
 
 namespace {
 
 constexpr Ms kLifeBeforeExit{1000};
+constexpr const char* kLostStarArt = "BAD_ANSWER_big_anim";  // the copy's name, after its art
+constexpr const char* kComingLostStar = "COMING_LOST_STAR";
+// The copy's circle, a fifth smaller than the burst pops in at: its first frames are that picture
+// stretched a little, as any picture growing or shrinking is, and it holds a third less memory
+// (2.9 MB at full HD) beside the pictures the pool keeps.
+constexpr double kLostStarCircleAhead = 1.6;
+
+// Where the badge or star rises to, above the circle at its resting size.
+double risenY(const Element& circle) {
+    return circle.y - 0.75 * circle.height();
+}
 
 // The badge or star rises above the circle while it fades.
 void riseAndFade(Motion& motion, Element& badge, const Element& circle) {
-    motion.to(badge, Ms{800}, {{Prop::Y, circle.y - 0.75 * circle.height()}}, {.ease = Ease::QuartOut});
+    motion.to(badge, Ms{800}, {{Prop::Y, risenY(circle)}}, {.ease = Ease::QuartOut});
     motion.to(badge, Ms{1500}, {{Prop::Alpha, 0}}, {.ease = Ease::QuartOut});
 }
 
@@ -58,19 +71,20 @@ BAD_ANSWER_big_anim::BAD_ANSWER_big_anim(GameRoot& root) : GameElement(root, "BA
     mouseEnabled = mouseChildren = false;
 }
 
-void BAD_ANSWER_big_anim::onFirstShown() {
-    Motion& motion = root_.motion();
+void BAD_ANSWER_big_anim::placeCircleAndStar(Element& circle, Element& star, double ratio,
+                                             const Stage& stage) {
+    centreOnStage(circle, ratio, stage);
+    star.scaleX = star.scaleY = ratio;
+    star.x = stage.stageWidth() / 2.0;
+    star.y = circle.y - circle.height() / 2;
+}
+
+void BAD_ANSWER_big_anim::placeParts() {
     const double ratio = root_.DEVICE_RATIO;
     const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
-    root_.presentation().PlaySoundFX_LOOSE_STAR();
-    Element& circle = part("Circle_anim");
-    Element& star = part("STAR");
+    placeCircleAndStar(part("Circle_anim"), part("STAR"), ratio, root_.stageRef());
     Element& left = part("RED_GRADIENT_LEFT");
     Element& right = part("RED_GRADIENT_RIGHT");
-    centreOnStage(circle, ratio, root_.stageRef());
-    star.scaleX = star.scaleY = ratio;
-    star.x = W / 2;
-    star.y = circle.y - circle.height() / 2;
     // The right band is the left one mirrored; each starts half out of the screen at its edge.
     right.scaleX = -ratio, right.scaleY = ratio;
     right.setHeight(H);
@@ -80,8 +94,19 @@ void BAD_ANSWER_big_anim::onFirstShown() {
     left.setHeight(H);
     left.y = 0;
     left.x = -left.width() / 2;
+}
 
-    riseAndFade(motion, star, circle);
+void BAD_ANSWER_big_anim::onFirstShown() {
+    Motion& motion = root_.motion();
+    const double ratio = root_.DEVICE_RATIO;
+    const double W = root_.stageRef().stageWidth();
+    root_.presentation().PlaySoundFX_LOOSE_STAR();
+    placeParts();
+    Element& circle = part("Circle_anim");
+    Element& left = part("RED_GRADIENT_LEFT");
+    Element& right = part("RED_GRADIENT_RIGHT");
+
+    riseAndFade(motion, part("STAR"), circle);
     const double leftOut = left.x, rightOut = right.x;
     motion.to(left, Ms{400}, {{Prop::X, 0}}, {.ease = Ease::QuartOut});
     motion.to(right, Ms{400}, {{Prop::X, W}},
@@ -102,12 +127,45 @@ void BAD_ANSWER_big_anim::kill() {
     shrinkOut(*this, root_.motion(), part("Circle_anim"));
 }
 
+void BAD_ANSWER_big_anim::removeallchild() {
+    // The next star lost finds its pictures painted: the copy built now takes these as they go.
+    if (root_.challenge().challengeInPlay()) root_.challenge().prepareLostStar();
+    GameElement::removeallchild();
+}
+
 void Challenge::CONSTRUCT_GOOD_ANSWER_ANIM() {
     constructNamed<GOOD_ANSWER_big_anim>(WhenPresent::Nothing);
 }
 
 void Challenge::CONSTRUCT_BAD_ANSWER_ANIM() {
+    // The copy goes in the step the burst is built, which takes its pictures over.
+    dropPreparedLostStar();
     constructNamed<BAD_ANSWER_big_anim>(WhenPresent::Nothing);
+}
+
+LostStarAhead::LostStarAhead(GameRoot& root) : GameElement(root, "BAD_ANSWER_big_anim") {
+    // The red bands are two plain gradients, quick to draw as the burst shows: kept, they would take
+    // 3.4 MB at full HD from the pictures the pool keeps for the good answer's burst.
+    removeChild(part("RED_GRADIENT_LEFT"));
+    removeChild(part("RED_GRADIENT_RIGHT"));
+}
+
+void LostStarAhead::layout() {
+    const double ratio = root_.DEVICE_RATIO;
+    Element& circle = part("Circle_anim");
+    Element& star = part("STAR");
+    BAD_ANSWER_big_anim::placeCircleAndStar(circle, star, ratio, root_.stageRef());
+    star.y = risenY(circle);
+    circle.scaleX = circle.scaleY = kLostStarCircleAhead * ratio;
+}
+
+void Challenge::prepareLostStar() {
+    ComingScreen& coming = shell().comingScreen(kComingLostStar);
+    if (coming.numChildren() == 0) coming.add<LostStarAhead>(kLostStarArt, *this);
+}
+
+void Challenge::dropPreparedLostStar() {
+    shell().dropComingScreen(kComingLostStar);
 }
 
 }  // namespace vimble

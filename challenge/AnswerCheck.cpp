@@ -84,6 +84,7 @@ void Challenge::UPDATE_DISPLAY_LVL() {
 void Challenge::OUT_Of_STAR() {
     // A finger still on a box is not judged under the popup: its swipe and its trail end here.
     endSwipeUnjudged();
+    dropPreparedLostStar();
     CONSTRUCT_POPUP_OUT_OF_STARS();
     if (auto* chrono = find<CHRONO_timer>()) chrono->STOP_CHRONO();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "shell/GameRoot.hpp"
 
 namespace vimble {
+
+class CLASS_big_woodbox_table;
 
 class Challenge : public virtual GameRoot, public ChallengeRecord {
 public:
@@ -63,6 +66,11 @@ public:
     void CONSTRUCT_BLOCK_FREEBAR_LEVEL();
     void CONSTRUCT_GOOD_ANSWER_ANIM();
     void CONSTRUCT_BAD_ANSWER_ANIM();
+    // While a question is posed: the lost star's burst as a coming screen, so losing a star draws
+    // almost nothing; dropped when the burst shows or the challenge leaves play
+    // (challenge/AnswerAnimations.cpp).
+    void prepareLostStar();
+    void dropPreparedLostStar();
 
     // --- challenge screens and main menu (challenge/ChallengeLauncher.cpp, Blackboard.cpp, ...)
     void ACTIONPHASE_GAME_LAUNCHER();
@@ -90,6 +98,15 @@ public:
 private:
     // randomRange_inclusive stored into an integer.
     std::int32_t draw(double min, double max);
+    // The tilt of the next big box built: 3 to 10 degrees, clockwise and not in turn.
+    double drawBoxTilt();
+    // The tilts of the next four boxes, as they would be drawn now, without drawing them.
+    std::vector<double> lookAheadTilts();
+    std::unique_ptr<CLASS_big_woodbox_table> newTiltedBox(std::int32_t index, double tilt);
+    // Hidden copies of the next question's boxes and shadows at the tilts they will get, painted
+    // ahead while the boxes are on their way, and checked each frame (challenge/CrossTable.cpp).
+    void prepareComingBoxes();
+    void dropComingBoxes();
 
     bool keyboardFingerDown_ = false;
     Point keyboardFinger_;

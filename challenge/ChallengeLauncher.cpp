@@ -94,6 +94,8 @@ void Challenge::tearDownChallengeScreen() {
         if (auto* box = find<CLASS_big_woodbox_table>(i)) removeChild(*box);
         if (auto* shadow = find<SHADOW_big_woodbox>(i)) removeChild(*shadow);
     }
+    dropComingBoxes();
+    dropPreparedLostStar();
 }
 
 }  // namespace vimble

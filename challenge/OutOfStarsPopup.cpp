@@ -13,6 +13,9 @@ namespace vimble {
 namespace {
 constexpr Ms kRise{500};
 constexpr Ms kRiseDelay{500};
+constexpr Ms kLoadingCircleAfterRise{250};
+constexpr Ms kLostStarAfterContinue{1000};
+constexpr const char* kPrepareLostStar = "prepareLostStar";
 }  // namespace
 
 void POPUP_out_of_stars::onFirstShown() {
@@ -20,9 +23,22 @@ void POPUP_out_of_stars::onFirstShown() {
     root_.presentation().PLAYSOUND_FX_WOOSH();
     // Below the bottom edge, then up to the middle.
     box().y = stageBottom() + box().height();
-    root_.motion().to(box(), kRise, {{Prop::Y, 0}}, {.ease = Ease::BackOut, .delay = kRiseDelay});
+    // Risen and still, it waits for a press: "continue" asks for a video over the loading circle
+    // (the desktop build has none), painted meanwhile rather than beside the star lost and the rise.
+    root_.motion().to(box(), kRise, {{Prop::Y, 0}},
+                      {.ease = Ease::BackOut, .delay = kRiseDelay, .onComplete = [this] {
+                           if (root_.shell().isWin()) return;
+                           root_.motion().delayedCall(
+                               kLoadingCircleAfterRise, "prepareLoadingCircle",
+                               [this] { root_.monetisation().prepareLoadingCircle(); }, this);
+                       }});
     onClick("UI_box/btn_continue", [this] { Launch_Ad_Video(); });
     onClick("UI_box/btn_quit", [this] { quit(); });
+}
+
+void POPUP_out_of_stars::kill() {
+    root_.monetisation().dropPreparedLoadingCircle();
+    slideAwayUp();
 }
 
 void POPUP_out_of_stars::Launch_Ad_Video() {
@@ -38,6 +54,11 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
         // question on the board.
         root_.monetisation().callAdFor("CONTINUE_CHALLENGE", [&root = root_] {
             if (auto* popup = root.find<POPUP_out_of_stars>()) popup->kill();
+            // Back in play on the same question, where a star may be lost again: once the popup
+            // has gone and the play under it is shown again, from the pictures it left in the pool.
+            root.motion().delayedCall(kLostStarAfterContinue, kPrepareLostStar, [&root] {
+                if (root.challenge().challengeInPlay()) root.challenge().prepareLostStar();
+            });
         });
         return;
     }
@@ -47,6 +68,7 @@ void POPUP_out_of_stars::Launch_Ad_Video() {
 
 void POPUP_out_of_stars::removeallchild() {
     root_.monetisation().KILL_POPUP_IAP();
+    root_.monetisation().dropPreparedLoadingCircle();
     DimmedPopup::removeallchild();
 }
 

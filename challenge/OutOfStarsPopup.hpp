@@ -13,7 +13,8 @@ public:
 
     void Launch_Ad_Video();
     void quit();
-    void kill() override { slideAwayUp(); }
+    // Slides away, and the loading circle painted for "continue" goes.
+    void kill() override;
     // Closes the shop first, should one be open.
     void removeallchild() override;
     const char* defaultButton() const override { return "UI_box/btn_continue"; }

@@ -42,7 +42,10 @@ SHADOW_big_woodbox::SHADOW_big_woodbox(GameRoot& root, int index)
 
 void SHADOW_big_woodbox::layout() {
     scaleX = scaleY = root_.DEVICE_RATIO;
-    if (auto* box = root_.find<CLASS_big_woodbox_table>(index_)) {
+    // Beside its box on the root, or in the copies of the coming question's boxes.
+    Element* holder = parent() ? parent() : &root_;
+    if (auto* box = dynamic_cast<CLASS_big_woodbox_table*>(
+            holder->getChildByName(CLASS_big_woodbox_table::instanceName(index_)))) {
         rotation = box->rotation;
         x = box->x;
         y = box->y + box->height() / 2;

@@ -3,6 +3,7 @@
 #include "data/Data.hpp"
 #include "monetisation/LoadingCircle.hpp"
 #include "monetisation/Monetisation.hpp"
+#include "shell/ComingScreen.hpp"
 #include "shell/Shell.hpp"
 
 namespace vimble {
@@ -12,6 +13,8 @@ namespace {
 constexpr const char* kListenerKey = "GAME_root.advertising";
 constexpr std::int32_t kTicksBetweenShows = 20;
 constexpr Ms kClockTick{1000};
+constexpr const char* kComingLoadingCircle = "COMING_LOADING_CIRCLE";
+constexpr const char* kLoadingCircleArt = "icon_rotate_loading";  // the copy's name, after its art
 
 // Reads the top-level "error_code" of a payload as it is written there: a number is kept as its text,
 // as a code past 64 bits would otherwise come back wrong or rounded.
@@ -176,7 +179,18 @@ void Monetisation::onPause_AD_SDK() {
 }
 
 void Monetisation::CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std::string& message) {
+    // The copy goes in the step the circle is built, which takes its pictures over.
+    dropPreparedLoadingCircle();
     constructNamed<POPUP_circle_loader_screen>(WhenPresent::Nothing, seconds, message);
+}
+
+void Monetisation::prepareLoadingCircle() {
+    ComingScreen& coming = shell().comingScreen(kComingLoadingCircle);
+    if (coming.numChildren() == 0) coming.add<LoadingCircleAhead>(kLoadingCircleArt, *this);
+}
+
+void Monetisation::dropPreparedLoadingCircle() {
+    shell().dropComingScreen(kComingLoadingCircle);
 }
 
 }  // namespace vimble

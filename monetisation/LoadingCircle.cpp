@@ -22,16 +22,22 @@ POPUP_circle_loader_screen::POPUP_circle_loader_screen(GameRoot& root, std::int3
 
 void POPUP_circle_loader_screen::layout() {
     const double ratio = root_.DEVICE_RATIO;
-    const double W = root_.stageRef().stageWidth(), H = root_.stageRef().stageHeight();
     coverStage(part("bg_black_transparent"));
-    Element& circle = part("Circle_anim");
-    circle.scaleX = circle.scaleY = 2 * ratio;
-    circle.x = W / 2;
-    circle.y = H / 2;
+    placeCircle(part("Circle_anim"), ratio, root_.stageRef());
     Element& text = part("msg_txt");
     text.scaleX = text.scaleY = ratio;
-    text.x = W / 2;
-    text.y = H / 2;
+    text.x = root_.stageRef().stageWidth() / 2.0;
+    text.y = root_.stageRef().stageHeight() / 2.0;
+}
+
+void POPUP_circle_loader_screen::placeCircle(Element& circle, double ratio, const Stage& stage) {
+    circle.scaleX = circle.scaleY = 2 * ratio;
+    circle.x = stage.stageWidth() / 2.0;
+    circle.y = stage.stageHeight() / 2.0;
+}
+
+void LoadingCircleAhead::layout() {
+    POPUP_circle_loader_screen::placeCircle(*this, root_.DEVICE_RATIO, root_.stageRef());
 }
 
 void POPUP_circle_loader_screen::onFirstShown() {

@@ -22,6 +22,8 @@ public:
     void removeallchild() override;
     // The backdrop over the stage; the circle, twice the ratio, and its text in the middle.
     void layout() override;
+    // Where the circle stands, for the overlay and for the copy painted before it shows.
+    static void placeCircle(Element& circle, double ratio, const Stage& stage);
     bool isPopup() const override { return true; }
 
 protected:
@@ -29,6 +31,14 @@ protected:
 
 private:
     void turn();
+};
+
+// The loading circle alone, placed as the overlay places it, never shown itself: painted while the
+// out-of-stars popup waits for "continue". Unlike the overlay, its set-up starts no clock.
+class LoadingCircleAhead : public GameElement {
+public:
+    explicit LoadingCircleAhead(GameRoot& root) : GameElement(root, "icon_rotate_loading") {}
+    void layout() override;
 };
 
 }  // namespace vimble

@@ -27,6 +27,10 @@ public:
     void onInterstitialClosed();
     void onBannerLoaded();
     void CONSTRUCT_LOADING_CIRCLE_ANIM(std::int32_t seconds, const std::string& message);
+    // While the out-of-stars popup waits for "continue": the loading circle as a coming screen, so
+    // asking for the video draws its line of text alone; dropped when it shows or the popup goes.
+    void prepareLoadingCircle();
+    void dropPreparedLoadingCircle();
     // One tick of the banner clock, which schedules the next.
     void LAUNCH_ROUTINES_CLOCK();
     // Cancels the clock's pending tick, so it stands still while the app is in the background.

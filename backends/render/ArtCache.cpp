@@ -476,7 +476,8 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
     auto upright = [](const Matrix& r) {
         return r.a > 0 && r.d > 0 && std::abs(r.b) <= kLinearTolerance && std::abs(r.c) <= kLinearTolerance;
     };
-    if (!upright(m)) return false;
+    // Turning, any angle serves: it is resampled from its picture every frame as it turns.
+    if (!upright(m) && !e.turning) return false;
     // A picture whole where rasterise would put it (one it would cut is drawn as shown), with its
     // pixels (a backdrop may hold them: it stays in the pool for the element it stands in for).
     const Rect around = surroundings(stageRect, m.transformRect(bounds));
@@ -490,16 +491,20 @@ bool ArtCache::takeScaledFromPool(ContentEntry& entry, const Element& e, const R
     };
     // Popping in as the one before it did (the countdown's next digit on the same disc): the
     // picture drawn at the step of scale the animation drew at...
-    const Matrix step = Matrix::scale(quantiseScale(m.a), quantiseScale(m.d));
+    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const Matrix step = Matrix::scale(quantiseScale(sx), quantiseScale(sy));
     PictureArt art = artOf(e);
     auto taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
-        return sameLinear(raster, step) && raster.tx == 0 && raster.ty == 0 && whole(raster, region, bitmap);
+        return upright(m) && sameLinear(raster, step) && raster.tx == 0 && raster.ty == 0 &&
+               whole(raster, region, bitmap);
     });
-    // ...or, while a tween scales it, one drawn at any scale it resamples well from (a lost star's
-    // circle, whose first frame falls at another point of its pop each time).
-    if (!taken && scaling)
+    // ...or, while it scales or a tween turns it, one drawn at any scale it resamples well from (a
+    // lost star's circle, whose first frame falls at another point of its pop each time; the
+    // loading circle's arc, painted ahead unturned).
+    if (!taken && (scaling || e.turning))
         taken = pool_.takeWhere(art, [&](const Matrix& raster, const Rect& region, const Bitmap& bitmap) {
-            return upright(raster) && fitsScale(raster, m.a, m.d) && whole(raster, region, bitmap);
+            return (e.turning || upright(raster)) && fitsScale(raster, sx, sy) &&
+                   whole(raster, region, bitmap);
         });
     if (!taken) return false;
     // The one it outgrew is wanted again where the animation settles.

@@ -133,8 +133,9 @@ private:
     // fits, rather than drawn again; false when it does not fit that way (then it is drawn again).
     bool halveToFit(ContentEntry& entry, const Element& e, double sx, double sy);
     // A newly shown element's picture taken from the pool as drawn at the step of scale of an
-    // animation or, while it scales, at any scale it can be resampled from, resampled to where it
-    // is shown; false when the pool holds none. The picture it replaces goes to the pool.
+    // animation or, while it scales, at any scale it can be resampled from (turning, at any angle
+    // too), resampled to where it is shown; false when the pool holds none. The picture it
+    // replaces goes to the pool.
     bool takeScaledFromPool(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& m,
                             const Rect& stageRect, bool scaling);
     void rasterise(ContentEntry& entry, const Element& e, const Rect& bounds, const Matrix& raster,

@@ -58,6 +58,10 @@ public:
     // lost star's circle popping in at a scale that depends on where its first frame falls), it may
     // start from a picture of the same shapes drawn at a nearby scale.
     bool scaling = false;
+    // Whether a running tween turns it, set likewise: newly shown while it turns (the loading
+    // circle's arc), it may start from a picture of the same shapes drawn at another angle, as a
+    // turning picture is resampled from the one it was drawn at anyway.
+    bool turning = false;
     std::string name;
     // The art class it was built from, for tools and the automation driver.
     std::string className = "Element";

@@ -297,6 +297,9 @@ void Motion::noteRestingPlaces() {
     for (const ElementRef& e : scaling_)
         if (Element* element = e.get()) element->scaling = false;
     scaling_.clear();
+    for (const ElementRef& e : turning_)
+        if (Element* element = e.get()) element->turning = false;
+    turning_.clear();
     for (const Tween& t : tweens_) {
         Element* e = t.target.get();
         if (!e || !t.started || t.dead || t.finished || t.isPath) continue;
@@ -305,6 +308,10 @@ void Motion::noteRestingPlaces() {
             if (c.prop == Prop::Scale || c.prop == Prop::ScaleX || c.prop == Prop::ScaleY) {
                 if (!e->scaling) scaling_.push_back(e);
                 e->scaling = true;
+            }
+            if (c.prop == Prop::Rotation) {
+                if (!e->turning) turning_.push_back(e);
+                e->turning = true;
             }
             if (c.prop != Prop::X && c.prop != Prop::Y) continue;
             if (!e->restingAt) sliding_.push_back(e);

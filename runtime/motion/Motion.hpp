@@ -140,6 +140,7 @@ private:
     std::vector<Tween> tweens_;
     std::vector<ElementRef> sliding_;  // the targets given a restingAt
     std::vector<ElementRef> scaling_;  // the targets marked scaling
+    std::vector<ElementRef> turning_;  // the targets marked turning
     std::vector<Call> calls_;
     std::vector<Timer> timers_;
     std::uint64_t nextId_ = 1;

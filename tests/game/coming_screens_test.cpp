@@ -1,12 +1,14 @@
 // What the main menu opens is painted while it idles: the shop and PLAY show without drawing their
 // largest pictures, and the copies that made that possible are found by no look-up of the game.
-// Likewise the consent panel behind the terms, and the deck's small boxes, which a swipe shows one
-// by one.
+// Likewise the consent panel behind the terms, the deck's small boxes, which a swipe shows one
+// by one, the next question's big boxes at the tilts they will get, the lost star's circle and the
+// loading circle of a continue.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "PlayerMoves.hpp"
+#include "TableScene.hpp"
 #include "challenge/AnswerDeck.hpp"
 #include "runtime/extensions/SimulatedBilling.hpp"
 #include "runtime/extensions/SimulatedDevice.hpp"
@@ -146,6 +148,67 @@ TEST(ComingScreens, ASwipeEntersBoxesWithoutDrawingTheDecksSmallBoxes) {
                             CLASS_mini_woodbox_deck::instanceName(entered)),
                   nullptr);
         EXPECT_FALSE(drawn.count(CLASS_mini_woodbox_deck::instanceName(entered))) << "box " << entered;
+    }
+}
+
+// A new question's boxes and shadows take the pictures of copies painted at their tilts while the
+// boxes were on their way, also when something else drew from the random source in between (a
+// firefly cluster); looking the tilts up draws nothing the game would not have drawn.
+TEST(ComingScreens, ANewQuestionDrawsItsValuesAlone) {
+    for (bool drawInBetween : {false, true}) {
+        TableScene t({.width = 540, .height = 960});
+        DrawnFrames frames(t.game);
+        frames.run(100);
+        Random untouched = t.game.runtime().random();
+        t.root.PROCESS_CONSTRUCT_WOOD_BOX_PLATE();
+        Random after = t.game.runtime().random();
+        ASSERT_EQ(after.next(), untouched.next()) << "no tilt drawn yet";
+        std::set<std::string> drawn;
+        for (int frame = 0; frame < 30 && !t.box(0); ++frame) {
+            if (drawInBetween && frame == 4) t.game.runtime().random().next();
+            drawn = frames.step();
+        }
+        ASSERT_NE(t.box(0), nullptr);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_FALSE(drawn.count(CLASS_big_woodbox_table::instanceName(n))) << n << " " << drawInBetween;
+            EXPECT_FALSE(drawn.count("SHADOW_BIG_WOODBOX" + std::to_string(n))) << n << " " << drawInBetween;
+        }
+        EXPECT_EQ(t.game.find("COMING_WOODBOXES"), nullptr) << "dropped as the boxes come";
+    }
+}
+
+// The loading circle over a continue's video is painted while the out-of-stars popup waits: asking
+// for the video draws the circle's text alone.
+TEST(ComingScreens, AContinueShowsTheLoadingCircleDrawingItsTextAlone) {
+    GameHarness game({.width = 540, .height = 960, .platform = "AND-test"});
+    DrawnFrames frames(game);
+    passTermsScreen(game);
+    game.root().I_C = true;
+    startChallenge(game);
+    loseAllStars(game);
+    frames.run(kPanelsSettled);
+    std::set<std::string> drawn = frames.tap("POPUP_OUT_OF_STARS/UI_box/btn_continue");
+    ASSERT_NE(game.find("popup_circle_loader_screen"), nullptr);
+    EXPECT_FALSE(drawsAnyOf(drawn, {"disc", "arc"}));
+    EXPECT_EQ(game.find("COMING_LOADING_CIRCLE"), nullptr) << "dropped as the circle shows";
+}
+
+// The lost star's circle and star are painted while a question is posed: the first star lost, and
+// one lost long after it (the pool has let the last burst's pictures go), draw neither.
+TEST(ComingScreens, LosingAStarDrawsNeitherItsCircleNorItsStar) {
+    GameHarness game({.width = 540, .height = 960});
+    DrawnFrames frames(game);
+    passTermsScreen(game);
+    frames.tap("BTN_start_challenge");
+    frames.run(kCountdown + kBoxesBuilt + 500);
+    for (int lost = 1; lost <= 2; ++lost) {
+        Point c = centreOf(game, "THUMB_woodbox_big_0");
+        game.press(c.x, c.y);
+        game.release(c.x, c.y);
+        std::set<std::string> drawn = frames.step();
+        ASSERT_EQ(game.root().GLB_STAR_CHANCE, 3 - lost);
+        EXPECT_FALSE(drawsAnyOf(drawn, {"Circle_anim", "STAR"})) << "star lost " << lost;
+        frames.run(3000);
     }
 }
 

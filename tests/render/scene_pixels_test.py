@@ -3,7 +3,8 @@
 drawn on the paint threads, in bands, ahead while hidden) and with every picture drawn anew each
 frame exactly as shown, compared pixel by pixel; and drawn every frame twice, compared byte by
 byte. At rest they must agree to 1 in 255 on every channel; a scene caught in the middle of an
-animation (the swipe, a box growing under the finger) may differ on 2 % of its pixels, by any
+animation (the swipe, a box growing under the finger, the loading circle's turning arc, which
+starts from its picture painted ahead unturned) may differ on 2 % of its pixels, by any
 amount, as a resampled picture does. The two runs drawn every frame must agree to the byte.
 
 Usage: scene_pixels_test.py PATH/TO/vimble-drive PATH/TO/vimble-png-diff
@@ -21,7 +22,7 @@ sys.path.insert(0, os.path.join(ROOT, "bench"))
 import play_through  # noqa: E402
 
 DRIVE = DIFF = None
-ANIMATING = {"swipe"}
+ANIMATING = {"swipe", "continued"}
 AT_REST_MAX_DIFF = 1
 ANIMATING_MAX_SHARE = 0.02
 
