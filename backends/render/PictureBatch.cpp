@@ -141,15 +141,13 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
                                  paintRows(b, *p.graphics, p.toDevice, 0, b.height);
                                  noteRuns(p, 0, b.height);
                              }});
-        } else if (std::all_of(p.bands.begin(), p.bands.end(),
-                               [](const Band& band) { return band.chosen; })) {
-            // Every band is painted now: each clears its own rows first, so the picture's memory
-            // is touched on all the threads at once (one thread clearing a full-HD backdrop took
-            // 4-8 ms of a screen's first frame while the others waited).
+        } else {
+            // Each band clears its own rows as it is painted, so the picture's memory is touched
+            // on the threads that paint it, a band at a time: one thread clearing a full-HD
+            // backdrop took 4-8 ms of a screen's first frame while the others waited, and as much
+            // of the first frame that paints it ahead. Rows not painted yet are seen by no frame.
             p.clearedByBands = true;
             allocations.push_back({pixelsOf(p, first), [&b] { allocateUnclearedPixels(b); }});
-        } else {
-            allocations.push_back({pixelsOf(p, first) * p.bands.size() / 8, [&b] { allocatePixels(b); }});
         }
     }
     for (const auto& choice : chosen) {

@@ -82,7 +82,9 @@ TEST(PictureBatch, BandsPaintWhatTheWholePictureShowsWithinOneLevel) {
 
 // A picture whose bands are all painted in one frame gets its memory as it was and each band clears
 // its own rows: nothing the memory held before shows through the art's clear parts.
-TEST(PictureBatch, APicturePaintedInBandsAtOnceShowsNothingOfWhatItsMemoryHeld) {
+// Its memory given uncleared, each band clearing its own rows: painted at once or ahead over the
+// frames that follow, the picture shows nothing of what that memory held.
+TEST(PictureBatch, APicturePaintedInBandsShowsNothingOfWhatItsMemoryHeld) {
     Graphics art;
     art.beginFill(0x336699, 0.5);
     art.drawCircle(300, 450, 200);
@@ -90,14 +92,25 @@ TEST(PictureBatch, APicturePaintedInBandsAtOnceShowsNothingOfWhatItsMemoryHeld) 
     auto whole = makeBitmap(600, 900);
     paintRows(*whole, art, Matrix{}, 0, 900);
 
+    const auto nothingShown = [](const Bitmap&) { return false; };
+    const auto nothingSeen = [](const Bitmap&, int, int) { return false; };
     PaintWorkers workers(3);
-    auto b = bitmapWithoutPixels(600, 900);
-    b->pixels.assign(whole->pixels.size(), 0xAB);  // memory an earlier picture painted...
-    b->pixels.clear();                             // ...handed back, kept by the vector
-    PictureBatch batch;
-    batch.add(b, art, Matrix{});
-    batch.paint(workers, everything, everyRow, 0);
-    EXPECT_EQ(b->pixels, whole->pixels);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "painted ahead" : "painted at once");
+        auto b = bitmapWithoutPixels(600, 900);
+        b->pixels.assign(whole->pixels.size(), 0xAB);  // memory an earlier picture painted...
+        b->pixels.clear();                             // ...handed back, kept by the vector
+        PictureBatch batch;
+        batch.add(b, art, Matrix{});
+        if (ahead) {
+            for (int frame = 0; frame < 20 && batch.unfinished(*b); ++frame)
+                batch.paint(workers, nothingShown, nothingSeen, PictureBatch::kAheadPixels);
+        } else {
+            batch.paint(workers, everything, everyRow, 0);
+        }
+        EXPECT_FALSE(batch.unfinished(*b));
+        EXPECT_EQ(b->pixels, whole->pixels);
+    }
 }
 
 // The opaque part found from the bands' rows is the one found in the picture painted whole.
@@ -154,7 +167,7 @@ TEST(PictureBatch, RowsNoOneSeesArePaintedAheadWithinTheBudgetOrAtOnceWhenSeen) 
     ASSERT_EQ(b->pixels.size(), whole->pixels.size());
     const std::size_t rowBytes = static_cast<std::size_t>(b->stride) * bandRows;
     EXPECT_TRUE(std::equal(b->pixels.begin(), b->pixels.begin() + rowBytes, whole->pixels.begin()));
-    EXPECT_TRUE(std::all_of(b->pixels.begin() + rowBytes, b->pixels.end(), [](auto v) { return v == 0; }));
+    // The rows below hold whatever the memory held until their bands clear and paint them.
     // The bottom band comes into view: painted now, whatever the budget, and nothing more.
     seenFrom = height - bandRows / 2;
     batch.paint(workers, shown, seen, 0);
