@@ -146,7 +146,6 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
             // on the threads that paint it, a band at a time: one thread clearing a full-HD
             // backdrop took 4-8 ms of a screen's first frame while the others waited, and as much
             // of the first frame that paints it ahead. Rows not painted yet are seen by no frame.
-            p.clearedByBands = true;
             allocations.push_back({pixelsOf(p, first), [&b] { allocateUnclearedPixels(b); }});
         }
     }
@@ -158,7 +157,7 @@ std::vector<Bitmap*> PictureBatch::paint(PaintWorkers& workers, const Shown& sho
         band->chosen = false;
         band->painted = true;
         bands.push_back({pixelsOf(*p, *band), [p, band] {
-                             if (p->clearedByBands) clearRows(*p->bitmap, band->y0, band->y1);
+                             clearRows(*p->bitmap, band->y0, band->y1);
                              paintRows(*p->bitmap, *p->graphics, p->toDevice, band->y0, band->y1);
                              noteRuns(*p, band->y0, band->y1);
                          }});

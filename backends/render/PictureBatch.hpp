@@ -68,7 +68,6 @@ private:
         std::vector<Band> bands;
         std::vector<OpaqueRun> runs;  // each row's, as its band is painted
         bool allocated = false;
-        bool clearedByBands = false;  // its pixels given uncleared: each band clears its rows
     };
     // Every thread paints bands of its own: many when there are threads to share them.
     static void cutIntoBands(Picture& p, bool threads);
